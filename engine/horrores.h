@@ -8,8 +8,9 @@ namespace horrores {
 
 // Reports a fatal error with the text X and ends the process with exit code 1.
 // The console shows "Horror! $#@$#%^&*&^%", an empty line, X, and
-// "... ENTER para finalizar"; then one line is read from standard input (a closed or
-// empty input, as in batch runs, does not wait).
+// "... ENTER para finalizar" on standard output. At a terminal it then waits for Enter;
+// without one (batch runs, CI, a pipe) it reads a line only when one is already waiting,
+// so a closed, empty or idle input never holds the process.
 [[noreturn]] void ERROR(const std::string& X);
 
 // The engine knows nothing of graphics: whoever opens the graphics window installs here

@@ -37,6 +37,8 @@ class TMATR {
  public:
   TMATR(int32_t FILAS, int32_t COLUMNAS);
   virtual ~TMATR();
+  TMATR(const TMATR&) = delete;  // owns its rows: not copyable
+  TMATR& operator=(const TMATR&) = delete;
   static TMATR* CREATE_INIT(int32_t FILAS, int32_t COLUMNAS) { return new TMATR(FILAS, COLUMNAS); }
   virtual void FREE() { delete this; }
 
