@@ -34,11 +34,22 @@ constexpr int D4BIT = 2;      // 16-colour driver
 constexpr int MFULLSCR = 12;  // borderless window covering the screen
 constexpr int GROK = 0;
 
-// Opens the graphics window (or the headless canvas). On the window backend, when no
-// window can be opened, prints one line on standard error saying why and ends the
-// process with exit code 1.
+// Opens the graphics window (or the headless canvas) and sets the classic defaults (white
+// on black, solid lines, full-screen viewport, text font 0 size 0, copy mode); called again
+// while open it only clears the canvas and sets the defaults. On the window backend, when
+// no window can be opened, prints one line on standard error ("TELVIX: cannot open the
+// graphics window: <why>") and ends the process with exit code 1. The window covers the
+// screen (or not, with Config::fullscreen false) and shows the canvas scaled with its
+// aspect kept. Keys of the window itself, never queued for the program: F11 switches
+// between full screen and a window, F12 saves a PNG screenshot "telvix-NNN.png" in the
+// working folder (the path goes to standard error), F5 halves and F6 doubles
+// sweeps_per_second(). A close request from the system is ignored. When the first frame
+// has been presented the window backend prints "TELVIX: first frame presented" on
+// standard error.
 void INITGRAPH(int& driver, int& mode, const std::string& title);
-int GRAPHRESULT();
+int GRAPHRESULT();  // 0, or -11 after a refused call (a viewport with crossed corners)
+// Closes the window; drawing stops (the last picture stays in framebuffer()), and the
+// keyboard queue, the mouse state and the headless poll hook are cleared.
 void CLOSEGRAPH();
 bool graph_open();
 int GETMAXX();
@@ -70,30 +81,38 @@ struct ViewPortType {
 
 void SETCOLOR(int color);
 int GETCOLOR();
+// The colour that CLEARDEVICE and CLEARVIEWPORT fill with (palette entry 0 stays black).
 void SETBKCOLOR(int color);
 int GETBKCOLOR();
 void SETFILLSTYLE(int pattern, int color);
-// style 0 solid, 1 dotted, 3 dashed, 4 dash-dot-dot; thickness 0 or 1 = one pixel, 3 = thick.
+// style 0 solid, 1 dotted (0xCCCC), 3 dashed (0xF8F8), 4 the caller's 16-pixel pattern
+// (the plotter's grid passes 0x2222); bit 15 of the pattern is the first pixel of every
+// line, and the pattern starts afresh with each line. Thickness in pixels (0 and 1 mean
+// one, 3 is the classic thick line): copies of the line side by side across its major
+// axis. Circles and arcs are always one pixel and solid.
 void SETLINESTYLE(int style, uint16_t pattern, int thickness);
 void GETLINESETTINGS(LineSettingsType& settings);
-void SETWRITEMODE(int mode);  // 0: copy
+void SETWRITEMODE(int mode);  // 0: copy, 1: xor; only lines and rectangles use it
 // Coordinates of every drawing call are relative to the viewport's top-left corner and,
-// with clip on, clipped to it.
+// with clip on, clipped to it (always to the screen). Moves the current position to
+// (0, 0). Crossed corners are refused (GRAPHRESULT -11, settings unchanged).
 void SETVIEWPORT(int x1, int y1, int x2, int y2, bool clip);
 void GETVIEWSETTINGS(ViewPortType& viewport);
 void CLEARVIEWPORT();  // fills the viewport with the background colour
 void CLEARDEVICE();    // whole screen to the background colour, viewport reset
 
 // ---------------------------------------------------------------- [shapes]
-void LINE(int x1, int y1, int x2, int y2);
+void LINE(int x1, int y1, int x2, int y2);  // both end points drawn
 void MOVETO(int x, int y);
 void LINETO(int x, int y);
 void RECTANGLE(int x1, int y1, int x2, int y2);
-void BAR(int x1, int y1, int x2, int y2);  // filled with the fill colour, no outline
+// Filled with the fill colour, both corners included, no outline.
+void BAR(int x1, int y1, int x2, int y2);
 void PUTPIXEL(int x, int y, int color);
-int GETPIXEL(int x, int y);
+int GETPIXEL(int x, int y);  // 0 off the screen
 void CIRCLE(int x, int y, int r);
-// Degrees, counter-clockwise from the positive x axis (y grows downwards on screen).
+// Degrees, counter-clockwise from the positive x axis (y grows downwards on screen); the
+// points at both end angles are drawn; an end below the start runs on through 360.
 void ARC(int x, int y, int start_angle, int end_angle, int r);
 void FILLELLIPSE(int x, int y, int rx, int ry);  // fill colour, outline in drawing colour
 
@@ -114,38 +133,61 @@ struct TextSettingsType {
   int vert = TOPTEXT;
 };
 
-// size 1..5: 8 pixels of height per unit; larger: the height itself; 0: default.
+// size 1..5: 8 pixels of height per unit; larger: the height itself; 0: default (14).
+// The type (em) is 3/4 of that height (size 2: 12-pixel type on lines of 14 pixels, which
+// TEXTHEIGHT reports). Font 1 is drawn as font 2. Direction 90 (or 1) reads upwards.
 void SETTEXTSTYLE(int font, int direction, int size);
+// horiz: 0 left, 1 centre, 2 right; vert: 0 top, 1 bottom, 2 baseline (the foot of the
+// letters on the anchor's row). For text that reads upwards they apply in the text's own
+// frame: left-bottom at (x, y) rises from y with the letters to the left of x.
 void SETTEXTJUSTIFY(int horiz, int vert);
 void GETTEXTSETTINGS(TextSettingsType& settings);
-// s holds code page 437 bytes (160 a-acute, 167 ordinal, 224 alpha ...).
+// s holds code page 437 bytes (160 a-acute, 167 ordinal, 224 alpha ...), drawn in the
+// current colour with no background, clipped like every drawing.
 void OUTTEXTXY(int x, int y, const std::string& s);
-void OUTTEXT(const std::string& s);
+void OUTTEXT(const std::string& s);  // at the current position, which moves on (left, horizontal)
 int TEXTWIDTH(const std::string& s);
-int TEXTHEIGHT(const std::string& s);
+int TEXTHEIGHT(const std::string& s);  // height of a line of the current font and size
 
 // ---------------------------------------------------------------- [images]
 unsigned IMAGESIZE(int x1, int y1, int x2, int y2);
+// Copies the rectangle (viewport-relative, not clipped) into bitmap (IMAGESIZE bytes).
 void GETIMAGE(int x1, int y1, int x2, int y2, void* bitmap);
+// Puts it back with its top-left corner at (x, y), clipped; mode 0 copies exactly.
 void PUTIMAGE(int x, int y, const void* bitmap, int mode);
 
 // ---------------------------------------------------------------- [keyboard]
 // Queue of 32 characters; when full the oldest key is dropped. Keys without a character
-// arrive as 0 followed by their PC scan code (up 72, down 80, left 75, right 77 ...).
+// arrive as 0 followed by their PC scan code (up 72, down 80, left 75, right 77, Home 71,
+// End 79, PgUp 73, PgDn 81, Ins 82, Del 83, F1..F10 59..68, less F5 and F6, which pace
+// the display). Typed characters arrive as code page 437 bytes; Enter 13, Backspace 8,
+// Tab 9, Escape 27, Ctrl+A..Z 1..26.
 bool KEYPRESSED();
-char READKEY();  // waits for a key
+// Waits for a key. On the headless backend with an empty queue it calls the poll hook
+// until a key comes; with no hook set (nothing could ever come) it says so on standard
+// error and ends the process with exit code 1.
+char READKEY();
 
 // ---------------------------------------------------------------- [mouse]
-bool POLLMOUSEEVENT();  // true once any mouse event was queued; takes nothing
+// true once any mouse event was queued; takes nothing. Until then the state reads (0, 0)
+// with no button down.
+bool POLLMOUSEEVENT();
+// The present state, in canvas pixels. On the window a press and a release that arrive
+// together are still seen one after the other: the state passes a change of the buttons
+// only after GETMOUSEBUTTONS has shown the previous one. Clicks in the bars beside the
+// picture are ignored.
 int GETMOUSEX();
 int GETMOUSEY();
 int GETMOUSEBUTTONS();  // 1 left, 2 right, 4 middle
-void SETMOUSEXY(int x, int y);
+void SETMOUSEXY(int x, int y);  // moves the pointer; not a mouse event
 constexpr int MOUSELEFTBUTTON = 1, MOUSERIGHTBUTTON = 2, MOUSEMIDDLEBUTTON = 4;
 
 // ---------------------------------------------------------------- [time and sound]
+// The window stays live while waiting (events pumped, frames presented).
 void DELAY(int ms);  // the headless backend does not sleep
-void SOUND(int hz, int ms);  // a tone; silent without audio device, still returns after ms
+// A square-wave tone through the sound device; silent without one (said once on standard
+// error), still returns after ms. The headless backend only records it.
+void SOUND(int hz, int ms);
 // Beeps made since start (frequency, milliseconds): lets tests see a beep.
 struct Beep {
   int hz, ms;
@@ -160,6 +202,7 @@ void push_extended_key(int scan);   // 0, then the scan code
 void push_mouse(int x, int y, int buttons);
 // Called whenever the program polls the keyboard or the mouse (KEYPRESSED, READKEY,
 // POLLMOUSEEVENT, GETMOUSE*): scripted tests feed their events from here. Pass {} to clear.
+// Not re-entered: polls made by the hook itself do not call it. CLOSEGRAPH clears it.
 void set_poll_hook(std::function<void()> hook);
 }  // namespace headless
 
@@ -167,8 +210,32 @@ void set_poll_hook(std::function<void()> hook);
 const std::vector<uint8_t>& framebuffer();
 // Writes the framebuffer as an RGB PNG; false (and a line on stderr) when it cannot.
 bool save_png(const std::string& path);
-// Presents the framebuffer now (window backend); no-op headless.
+// Pumps the window's events and presents the framebuffer now if anything was drawn since
+// the last frame (window backend); no-op headless. Without it frames are presented at
+// most 60 times a second from drawing, polling and DELAY.
 void present();
+
+// ---------------------------------------------------------------- [desktop forms]
+// What a plain desktop window (the launcher) needs beyond the 16-colour kit.
+// Extra colours: indices 16..255 get an RGB of the program's choosing (0..15 stay the
+// palette); SETCOLOR, SETFILLSTYLE and the text below accept them.
+void set_rgb(int index, Rgb rgb);
+// The window was asked to close (its close button or the window manager) since INITGRAPH.
+// The kit never closes by itself: the simulations ignore it, the launcher honours it.
+bool close_requested();
+
+// A face for UTF-8 text: font as in SETTEXTSTYLE (0 mono, 2 serif, 3 sans), em in pixels.
+struct TextFace {
+  int font = SANSSERIFFONT;
+  int px = 12;
+  bool bold = false;
+};
+// Draws UTF-8 text horizontally with its top-left corner at (x, y) (viewport-relative),
+// in colour, with no background; returns its width. The current text settings are untouched.
+int draw_text_utf8(int x, int y, const std::string& utf8, const TextFace& face, int color);
+int text_width_utf8(const std::string& utf8, const TextFace& face);
+// Code page 437 bytes as UTF-8 (what the program prints on the console).
+std::string cp437_to_utf8(const std::string& s);
 
 // ---------------------------------------------------------------- [display pace]
 // Sweeps per second at which the window shows a sweep being drawn (F5 halves, F6 doubles,

@@ -1,0 +1,304 @@
+// shapes - lines, rectangles, bars, pixels, circles, arcs and filled ellipses, drawn into
+// the framebuffer with the classic kit's rules (both end points of a line drawn, bars
+// inclusive of both corners, viewport-relative coordinates, clipping).
+//
+// Lines are clipped once per call: the range of steps that falls in the clip rectangle is
+// computed exactly from the line's own rounding, so a clipped line has the same pixels (and
+// the same pattern phase) as the visible part of the unclipped one, and the inner loop
+// tests nothing but the pattern bit.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/canvas.h"
+#include "gfx/graph.h"
+
+namespace gfx {
+
+using detail::canvas;
+using detail::Clip;
+
+namespace {
+
+using i64 = long long;
+using i128 = __int128;
+
+i128 floor_div(i128 a, i128 b) {  // b > 0
+  i128 q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return q;
+}
+i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
+
+// One line of one pixel width. Step i (0 .. n along the major axis) puts its pixel at
+// minor offset m(i) = floor((2·i·dm + n) / 2n), the nearest to the exact line, halves
+// rounded away from the start. Patterned lines take bit 15 of the pattern for step 0,
+// bit 14 for step 1, and so on, repeating every 16 pixels.
+template <bool XMajor, bool Patterned, bool Xor>
+void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
+                uint8_t colour, uint16_t bits) {
+  const i64 two_n = 2 * n;
+  i64 q = 0, rem = 0;
+  if (dm != 0) {
+    const i128 r = i128(2 * ilo) * dm + n;
+    q = static_cast<i64>(r / two_n);
+    rem = static_cast<i64>(r % two_n);
+  }
+  i64 major = a1 + s_major * ilo;
+  i64 minor = b1 + s_minor * q;
+  const i64 width = canvas.width;
+  uint8_t* const base = canvas.pixels.data();
+  for (i64 i = ilo; i <= ihi; ++i) {
+    if (!Patterned || (bits & (0x8000u >> (i & 15)))) {
+      const i64 x = XMajor ? major : minor;
+      const i64 y = XMajor ? minor : major;
+      uint8_t& p = base[y * width + x];
+      p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
+    }
+    major += s_major;
+    rem += 2 * dm;
+    if (rem >= two_n && dm != 0) {
+      rem -= two_n;
+      minor += s_minor;
+    }
+  }
+}
+
+// Draws (x1, y1)-(x2, y2), absolute coordinates, into the clip rectangle.
+void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, bool xor_mode) {
+  const Clip& clip = canvas.clip;
+  if (clip.x1 > clip.x2 || clip.y1 > clip.y2) return;
+  const bool patterned = bits != 0xFFFF;
+  // Solid horizontal and vertical lines in copy mode: the common case of frames and bars.
+  if (!patterned && !xor_mode && y1 == y2) {
+    if (y1 < clip.y1 || y1 > clip.y2) return;
+    const i64 lo = std::max<i64>(std::min(x1, x2), clip.x1), hi = std::min<i64>(std::max(x1, x2), clip.x2);
+    if (lo <= hi) std::memset(detail::pixel_row(static_cast<int>(y1)) + lo, colour, static_cast<std::size_t>(hi - lo + 1));
+    return;
+  }
+  const i64 dx = x2 - x1, dy = y2 - y1;
+  const i64 adx = std::llabs(dx), ady = std::llabs(dy);
+  const bool xmajor = adx >= ady;
+  const i64 n = xmajor ? adx : ady, dm = xmajor ? ady : adx;
+  const int s_major = (xmajor ? dx : dy) < 0 ? -1 : 1;
+  const int s_minor = (xmajor ? dy : dx) < 0 ? -1 : 1;
+  const i64 a1 = xmajor ? x1 : y1, b1 = xmajor ? y1 : x1;
+  const i64 major_lo = xmajor ? clip.x1 : clip.y1, major_hi = xmajor ? clip.x2 : clip.y2;
+  const i64 minor_lo = xmajor ? clip.y1 : clip.x1, minor_hi = xmajor ? clip.y2 : clip.x2;
+  // Steps whose major coordinate is inside.
+  i64 ilo = std::max<i64>(s_major > 0 ? major_lo - a1 : a1 - major_hi, 0);
+  i64 ihi = std::min<i64>(s_major > 0 ? major_hi - a1 : a1 - major_lo, n);
+  // Minor offsets that are inside, turned into steps (m(i) never decreases).
+  const i64 mlo = s_minor > 0 ? minor_lo - b1 : b1 - minor_hi;
+  const i64 mhi = s_minor > 0 ? minor_hi - b1 : b1 - minor_lo;
+  if (mhi < 0 || mlo > dm) return;
+  if (dm > 0) {
+    if (mlo > 0) ilo = std::max<i64>(ilo, static_cast<i64>(ceil_div(i128(2 * mlo - 1) * n, i128(2 * dm))));
+    if (mhi < dm) ihi = std::min<i64>(ihi, static_cast<i64>(ceil_div(i128(2 * mhi + 1) * n, i128(2 * dm))) - 1);
+  }
+  if (ilo > ihi) return;
+  const int kind = (xmajor ? 4 : 0) | (patterned ? 2 : 0) | (xor_mode ? 1 : 0);
+  switch (kind) {
+    case 0: line_steps<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 1: line_steps<false, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 2: line_steps<false, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 3: line_steps<false, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 4: line_steps<true, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 5: line_steps<true, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    case 6: line_steps<true, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+    default: line_steps<true, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
+  }
+}
+
+// A line in the current colour, style, thickness and write mode, viewport-relative. A thick
+// line is the one-pixel line repeated side by side across its major axis (thickness 3: one
+// pixel on each side), each copy with the same pattern phase.
+void styled_line(int x1, int y1, int x2, int y2) {
+  const i64 ax1 = i64(x1) + canvas.ox, ay1 = i64(y1) + canvas.oy;
+  const i64 ax2 = i64(x2) + canvas.ox, ay2 = i64(y2) + canvas.oy;
+  const bool xor_mode = canvas.writemode == 1;
+  const int t = canvas.line.thickness;
+  if (t <= 1) {
+    raster_line(ax1, ay1, ax2, ay2, canvas.color, canvas.line_bits, xor_mode);
+    return;
+  }
+  const bool xmajor = std::llabs(ax2 - ax1) >= std::llabs(ay2 - ay1);
+  for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
+    if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, canvas.color, canvas.line_bits, xor_mode);
+    else raster_line(ax1 + k, ay1, ax2 + k, ay2, canvas.color, canvas.line_bits, xor_mode);
+  }
+}
+
+uint8_t fill_colour() { return canvas.fillpattern == 0 ? canvas.bkcolor : canvas.fillcolor; }
+
+// Fills the inclusive absolute rectangle, clipped.
+void fill_span_rect(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour) {
+  const Clip& c = canvas.clip;
+  x1 = std::max<i64>(x1, c.x1);
+  y1 = std::max<i64>(y1, c.y1);
+  x2 = std::min<i64>(x2, c.x2);
+  y2 = std::min<i64>(y2, c.y2);
+  if (x1 > x2 || y1 > y2) return;
+  for (i64 y = y1; y <= y2; ++y) {
+    std::memset(detail::pixel_row(static_cast<int>(y)) + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
+  }
+}
+
+// The points of one octant of a circle of radius r (0 <= x <= y), midpoint rule.
+template <class Visit>
+void circle_octant(int r, Visit visit) {
+  int x = 0, y = r, d = 1 - r;
+  while (x <= y) {
+    visit(x, y);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+  }
+}
+
+void plot_abs(i64 x, i64 y, uint8_t c) {
+  const Clip& k = canvas.clip;
+  if (x < k.x1 || x > k.x2 || y < k.y1 || y > k.y2) return;
+  detail::pixel_row(static_cast<int>(y))[x] = c;
+}
+
+}  // namespace
+
+void LINE(int x1, int y1, int x2, int y2) {
+  styled_line(x1, y1, x2, y2);
+  detail::drew();
+}
+
+void MOVETO(int x, int y) {
+  canvas.cpx = x;
+  canvas.cpy = y;
+}
+
+void LINETO(int x, int y) {
+  styled_line(canvas.cpx, canvas.cpy, x, y);
+  canvas.cpx = x;
+  canvas.cpy = y;
+  detail::drew();
+}
+
+// Four lines in the current style, each starting its pattern afresh at a corner.
+void RECTANGLE(int x1, int y1, int x2, int y2) {
+  styled_line(x1, y1, x2, y1);
+  styled_line(x2, y1, x2, y2);
+  styled_line(x2, y2, x1, y2);
+  styled_line(x1, y2, x1, y1);
+  detail::drew();
+}
+
+// Both corners included; corners may come in any order; no outline.
+void BAR(int x1, int y1, int x2, int y2) {
+  fill_span_rect(i64(std::min(x1, x2)) + canvas.ox, i64(std::min(y1, y2)) + canvas.oy,
+                 i64(std::max(x1, x2)) + canvas.ox, i64(std::max(y1, y2)) + canvas.oy, fill_colour());
+  detail::drew();
+}
+
+// Always copies the colour (the write mode applies to lines only, as in the classic kit).
+void PUTPIXEL(int x, int y, int color) {
+  plot_abs(i64(x) + canvas.ox, i64(y) + canvas.oy, static_cast<uint8_t>(color & 15));
+  detail::drew();
+}
+
+// Viewport-relative but not clipped to the viewport; 0 off the screen.
+int GETPIXEL(int x, int y) {
+  const i64 ax = i64(x) + canvas.ox, ay = i64(y) + canvas.oy;
+  const Clip& s = canvas.screen;
+  if (ax < s.x1 || ax > s.x2 || ay < s.y1 || ay > s.y2) return 0;
+  return detail::pixel_row(static_cast<int>(ay))[ax];
+}
+
+// Circles and arcs are one pixel wide and solid whatever the line style (the classic kit
+// also ignores the style for them).
+void CIRCLE(int x, int y, int r) {
+  if (r < 0) return;
+  const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
+  const uint8_t c = canvas.color;
+  circle_octant(r, [&](int px, int py) {
+    plot_abs(cx + px, cy + py, c);
+    plot_abs(cx - px, cy + py, c);
+    plot_abs(cx + px, cy - py, c);
+    plot_abs(cx - px, cy - py, c);
+    plot_abs(cx + py, cy + px, c);
+    plot_abs(cx - py, cy + px, c);
+    plot_abs(cx + py, cy - px, c);
+    plot_abs(cx - py, cy - px, c);
+  });
+  detail::drew();
+}
+
+// The circle's points whose angle lies from start to end, counter-clockwise, both ends
+// included (angles in degrees from the positive x axis, y up). An end below the start goes
+// on through 360 (270 to 0 is the lower right quarter); a span of 360 or more is the whole
+// circle; equal ends give the points at that angle only.
+void ARC(int x, int y, int start_angle, int end_angle, int r) {
+  if (r < 0) return;
+  const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
+  const uint8_t c = canvas.color;
+  const bool whole = end_angle - start_angle >= 360;
+  double s = std::fmod(static_cast<double>(start_angle), 360.0);
+  if (s < 0) s += 360.0;
+  double e = std::fmod(static_cast<double>(end_angle), 360.0);
+  if (e < 0) e += 360.0;
+  if (e < s) e += 360.0;
+  constexpr double eps = 1e-6;
+  constexpr double deg = 180.0 / 3.14159265358979323846;
+  auto within = [&](int px, int py) {  // py grows downwards
+    if (whole) return true;
+    double a = std::atan2(static_cast<double>(-py), static_cast<double>(px)) * deg;
+    if (a < 0) a += 360.0;
+    return (a >= s - eps && a <= e + eps) || (a + 360.0 >= s - eps && a + 360.0 <= e + eps);
+  };
+  auto put = [&](int px, int py) {
+    if (within(px, py)) plot_abs(cx + px, cy + py, c);
+  };
+  circle_octant(r, [&](int px, int py) {
+    put(px, py);
+    put(-px, py);
+    put(px, -py);
+    put(-px, -py);
+    put(py, px);
+    put(-py, px);
+    put(py, -px);
+    put(-py, -px);
+  });
+  detail::drew();
+}
+
+// Filled with the fill colour, outlined in the drawing colour. Each row's half width is the
+// rounded exact one; the outline of a row reaches inwards to the next row's edge so that
+// it stays connected where the ellipse is flat.
+void FILLELLIPSE(int x, int y, int rx, int ry) {
+  rx = std::abs(rx);
+  ry = std::abs(ry);
+  const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
+  auto half = [&](int dy) -> i64 {
+    if (dy > ry) return -1;
+    if (ry == 0) return rx;
+    const double t = static_cast<double>(dy) / ry;
+    return std::llround(rx * std::sqrt(std::max(0.0, 1.0 - t * t)));
+  };
+  const uint8_t outline = canvas.color, fill = fill_colour();
+  for (int dy = 0; dy <= ry; ++dy) {
+    const i64 hw = half(dy);
+    const i64 inner = std::min<i64>(std::max<i64>(half(dy + 1) + 1, 0), hw);
+    for (int sign : {1, -1}) {
+      if (dy == 0 && sign < 0) break;
+      const i64 yy = cy + sign * dy;
+      if (inner > 0) fill_span_rect(cx - inner + 1, yy, cx + inner - 1, yy, fill);
+      fill_span_rect(cx + inner, yy, cx + hw, yy, outline);
+      fill_span_rect(cx - hw, yy, cx - inner, yy, outline);
+    }
+  }
+  detail::drew();
+}
+
+}  // namespace gfx

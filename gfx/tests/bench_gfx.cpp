@@ -1,0 +1,71 @@
+// bench_gfx - costs of the kit's busiest calls on the headless backend: a plotter step
+// (viewport, colour, one short line, viewport back), pixels, bars, patterned grid lines,
+// a panel text and the keyboard poll.
+#include <benchmark/benchmark.h>
+
+#include "gfx/graph.h"
+
+namespace {
+
+void open_headless() {
+  if (gfx::graph_open()) return;
+  gfx::Config config;
+  config.backend = gfx::Backend::Headless;
+  gfx::configure(config);
+  int driver = gfx::D4BIT, mode = gfx::MFULLSCR;
+  gfx::INITGRAPH(driver, mode, "TELVIX");
+}
+
+void BM_PlotterStep(benchmark::State& state) {
+  open_headless();
+  int x = 0;
+  for (auto _ : state) {
+    gfx::ViewPortType saved;
+    gfx::GETVIEWSETTINGS(saved);
+    gfx::SETVIEWPORT(48, 48, 767, 743, true);
+    gfx::SETCOLOR(x & 15);
+    gfx::LINE(x % 700, 100 + (x % 7), x % 700 + 1, 104);
+    gfx::SETVIEWPORT(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+    ++x;
+  }
+}
+BENCHMARK(BM_PlotterStep);
+
+void BM_PutPixel(benchmark::State& state) {
+  open_headless();
+  int x = 0;
+  for (auto _ : state) {
+    gfx::PUTPIXEL(x % 800, (x / 800) % 600, 14);
+    ++x;
+  }
+}
+BENCHMARK(BM_PutPixel);
+
+void BM_Bar16x10(benchmark::State& state) {
+  open_headless();
+  for (auto _ : state) gfx::BAR(690, 77, 749, 86);
+}
+BENCHMARK(BM_Bar16x10);
+
+void BM_GridLine(benchmark::State& state) {
+  open_headless();
+  gfx::SETLINESTYLE(gfx::USERBITLN, 0x2222, 1);
+  for (auto _ : state) gfx::LINE(48, 300, 767, 300);
+  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 1);
+}
+BENCHMARK(BM_GridLine);
+
+void BM_PanelValueText(benchmark::State& state) {
+  open_headless();
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+  for (auto _ : state) gfx::OUTTEXTXY(693, 75, "  30.0");
+}
+BENCHMARK(BM_PanelValueText);
+
+void BM_KeyPoll(benchmark::State& state) {
+  open_headless();
+  for (auto _ : state) benchmark::DoNotOptimize(gfx::KEYPRESSED());
+}
+BENCHMARK(BM_KeyPoll);
+
+}  // namespace

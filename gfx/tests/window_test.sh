@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# window_test - the kit's real window under Xvfb with a window manager: waits for the first
+# frame, checks the picture on the screen (a bar's colour, the black bar beside the scaled
+# canvas), types keys and clicks the screen's centre with xdotool, asks the window to close
+# (which it ignores), saves a screenshot with F12, and checks what the demo program read. Usage: window_test.sh WINDOW_DEMO. Exit 77 (skipped) when a tool is missing;
+# with GFX_WINDOW_SHOT=file.png the screenshot is kept there.
+set -u
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${WORK:-}" ] && { echo "--- demo stdout"; cat "$WORK/out.txt" 2>/dev/null; echo "--- demo stderr"; cat "$WORK/err.txt" 2>/dev/null; }
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+  local tenths=$1; shift
+  for _ in $(seq "$tenths"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+pixel() { /usr/bin/convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+
+inside() {
+  printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
+  jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
+  local wm=$!
+  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "window manager did not start"
+
+  # Sound goes to a file (SDL's disk driver: 16-bit mono samples) to check the beep.
+  (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" \
+     exec "$DEMO" > "$WORK/out.txt" 2> "$WORK/err.txt") &
+  local app=$!
+  wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $app; fail "no first frame"; }
+  wait_for 100 grep -q "beeped" "$WORK/out.txt" || { kill $app; fail "SOUND did not return"; }
+  local win
+  win=$(timeout 10 xdotool search --sync --name '^TELVIX$' | head -n 1)
+  [ -n "$win" ] || { kill $app; fail "no window named TELVIX"; }
+  timeout 10 xdotool windowactivate --sync "$win" || true
+  sleep 1
+
+  # 1280x1024 screen, 800x600 canvas: scale 1.6, bars of 32 rows above and below.
+  import -window root "$WORK/shot.png" || { kill $app; fail "no screenshot"; }
+  [ -n "${GFX_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$GFX_WINDOW_SHOT"
+  local bar top
+  bar=$(pixel 320 272)   # canvas (200, 150): inside BAR(100, 100, 300, 200) in light red
+  top=$(pixel 640 10)    # in the bar above the picture
+  [ "$bar" = "srgb(252,84,84)" ] || { kill $app; fail "bar pixel is $bar"; }
+  [ "$top" = "srgb(0,0,0)" ] || { kill $app; fail "letterbox pixel is $top"; }
+
+  timeout 10 xdotool key a Up F5 Return F12 || true
+  timeout 10 xdotool mousemove 640 512 || true
+  sleep 0.3
+  timeout 10 xdotool click 1 || true
+  wait_for 50 grep -q "mouse 400 300 0" "$WORK/out.txt"
+  timeout 10 xdotool key alt+F4 || true   # the window manager asks the window to close
+  sleep 0.5
+  timeout 10 xdotool search --name '^TELVIX$' >/dev/null || { kill $app; fail "the window closed on request"; }
+  timeout 10 xdotool key b || true
+  wait_for 50 grep -q "key 98" "$WORK/out.txt"
+  timeout 10 xdotool key Escape || true
+  for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $app 2>/dev/null; then kill $app; fail "the demo did not end on Escape"; fi
+  wait $app || fail "the demo ended with code $?"
+  kill $wm 2>/dev/null
+
+  local expected="beeped
+key 97
+key 0
+key 72
+key 13
+mouse 400 300 1
+mouse 400 300 0
+key 98
+key 27"
+  [ "$(cat "$WORK/out.txt")" = "$expected" ] || fail "the demo read something else"
+  grep -q "sweeps per second" "$WORK/err.txt" || fail "F5 did not pace the display"
+  grep -q "TELVIX: screenshot saved to $WORK/telvix-001.png" "$WORK/err.txt" || fail "F12 said nothing"
+  [ "$(/usr/bin/convert "$WORK/telvix-001.png" -format '%w %h %[pixel:p{200,150}]' info:)" = "800 600 srgb(252,84,84)" ] ||
+    fail "F12 did not save the canvas"
+  # The demo's SOUND(1000, 40): about 40 ms of loud samples crossing zero 80 times.
+  local tone
+  tone=$(od -An -v -td2 -w2 "$WORK/sound.raw" | awk '
+    { v = $1 + 0; if (v > 3000 || v < -3000) { n++; s = (v > 0); if (n > 1 && s != last) c++; last = s } }
+    END { printf "%d %d", n, c }')
+  local samples=${tone% *} crossings=${tone#* }
+  [ "$samples" -ge 1400 ] && [ "$samples" -le 1800 ] || fail "beep of $samples loud samples"
+  [ "$crossings" -ge 70 ] && [ "$crossings" -le 82 ] || fail "beep crossing zero $crossings times"
+  echo "window test passed"
+}
+
+if [ "${1:-}" = "--inside" ]; then
+  inside
+  exit $?
+fi
+
+DEMO=${1:?usage: window_test.sh WINDOW_DEMO}
+GFX_WINDOW_SHOT=${GFX_WINDOW_SHOT:-}
+for tool in xvfb-run jwm xdotool xprop import /usr/bin/convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export DEMO WORK GFX_WINDOW_SHOT
+unset SDL_VIDEODRIVER
+timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" --inside
