@@ -1,1 +1,895 @@
-// placeholder
+// ucntrl - the control panel: control classes, panel routing, run hooks and the
+// keyboard focus through which every control can be worked without a mouse.
+//
+// Sections: [helpers] [TCTRL] [text block] [read-out] [push button] [variable control]
+//           [variable limits] [procedure button] [panels] [globals] [keyboard focus]
+//           [run hooks]
+#include "panel/ucntrl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/filusr.h"
+#include "gfx/graph.h"
+#include "panel/dibus.h"
+#include "panel/raton.h"
+#include "scope/traxp.h"
+
+namespace ucntrl {
+
+// ---------------------------------------------------------------- [helpers]
+namespace {
+
+// Fixed-point, right-aligned in `ancho` characters, as the panel shows its numbers.
+std::string formato(double valor, int ancho, int decimales) {
+  decimales = std::clamp(decimales, 0, 20);
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%*.*f", ancho, decimales, valor);
+  return buffer;
+}
+
+void relleno(int color) { gfx::SETFILLSTYLE(gfx::SOLIDFILL, color); }
+
+void estilo_panel() { gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2); }
+
+void linea_normal() { gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH); }
+
+char mayuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Unit factor from the SI prefix that begins the unit text.
+double factor_de_unidad(const std::string& unidad) {
+  switch (unidad.empty() ? ' ' : unidad[0]) {
+    case 'K': return 1000.0;
+    case 'M': return 1000000.0;
+    case 'k': return 1000.0;
+    case 'm': return 0.001;
+    case 'u': return 1e-6;
+    case 'n': return 1e-9;
+    case 'p': return 1e-12;
+    default: return 1.0;
+  }
+}
+
+// Clears (x1, y1)-(x2, y2) to the background colour through a clipping viewport.
+void limpiar_rectangulo(int x1, int y1, int x2, int y2) {
+  gfx::ViewPortType anterior;
+  gfx::GETVIEWSETTINGS(anterior);
+  gfx::SETVIEWPORT(x1, y1, x2, y2, true);
+  gfx::CLEARVIEWPORT();
+  gfx::SETVIEWPORT(anterior.x1, anterior.y1, anterior.x2, anterior.y2, anterior.clip);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [TCTRL]
+void TCTRL::ACTUARONKEY(char LETRA) {
+  // Every control of the panel is built without a letter, and the keyboard sends NUL
+  // ahead of every arrow or function key: a letterless control must not take that NUL
+  // for its own letter, so it ignores the keyboard.
+  if (LETRACONTROL == '\0') return;
+  if (mayuscula(LETRA) != LETRACONTROL) return;
+  if (LETRA == mayuscula(LETRA)) {
+    INCREMENTAR();
+  } else {
+    DECREMENTAR();
+  }
+}
+
+void TCTRL::ACTUARONMOUSE(TMOUSEEVENT) {}
+
+void TCTRL::WRITETXT(const std::string& TEXTO) {
+  const std::string texto = std::string(1, LETRACONTROL) + ") " + TEXTO;
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  gfx::SETTEXTSTYLE(guardado.font, gfx::HORIZDIR, guardado.charsize);
+  // Bottom-aligned: the text fills the rectangle cleared for it.
+  gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
+  const int alto = gfx::TEXTHEIGHT("H");
+  const int x1 = gfx::GETMAXY() + 3 * gfx::TEXTWIDTH("M");
+  const int x2 = x1 + gfx::TEXTWIDTH(texto);
+  const int y2 = static_cast<int>(alto * (RENGLON * INTERLINEADO));
+  const int y1 = y2 - alto;
+  limpiar_rectangulo(x1, y1, x2, y2);
+  const int color = gfx::GETCOLOR();
+  gfx::SETCOLOR(COLORTEXTO);
+  gfx::OUTTEXTXY(x1, y2, texto);
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+}
+
+void TCTRL::PINTAR() { WRITETXT(TEXTO1 + std::string(static_cast<size_t>(std::max(CAMPO, 0)), ' ') + TEXTO2); }
+
+void TCTRL::INCREMENTAR() { PINTAR(); }
+
+void TCTRL::DECREMENTAR() { PINTAR(); }
+
+bool TCTRL::TOCADOXY(int32_t, int32_t) { return false; }
+
+// ---------------------------------------------------------------- [text block]
+TCTRLVERTEXTO::TCTRLVERTEXTO(int32_t XRENGLON, const std::string& TEXTO_ARRIBA,
+                             const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO) {
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(XRENGLON);
+  relleno(1);
+  gfx::BAR(mx - 143, y0, mx - 15, y0 + 45);
+  gfx::SETCOLOR(14);
+  gfx::OUTTEXTXY(mx - 140, y0 - 1, TEXTO_ARRIBA);
+  gfx::OUTTEXTXY(mx - 140, y0 + 14, TEXTO_MEDIO);
+  gfx::OUTTEXTXY(mx - 140, y0 + 29, TEXTO_ABAJO);
+}
+
+TCTRLVERTEXTO* TCTRLVERTEXTO::INIT(int32_t XRENGLON, const std::string& TEXTO_ARRIBA,
+                                   const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO) {
+  return new TCTRLVERTEXTO(XRENGLON, TEXTO_ARRIBA, TEXTO_MEDIO, TEXTO_ABAJO);
+}
+
+void TCTRLVERTEXTO::WRITETXT(const std::string&) {}
+
+void TCTRLVERTEXTO::PINTAR() {}
+
+// ---------------------------------------------------------------- [read-out]
+TCTRLVER2VAR::TCTRLVER2VAR(int32_t XRENGLON, const std::string& XTEXTO11,
+                           const std::string& XTEXTO12, int32_t XDECIMALES1, double& VARIABLE1,
+                           const std::string& XTEXTO21, const std::string& XTEXTO22,
+                           int32_t XDECIMALES2, double& VARIABLE2) {
+  TEXTO1 = XTEXTO11;
+  TEXTO2 = XTEXTO12;
+  TEXTO3 = XTEXTO21;
+  TEXTO4 = XTEXTO22;
+  DECIMALES1 = XDECIMALES1;
+  DECIMALES2 = XDECIMALES2;
+  PVAR1 = &VARIABLE1;
+  PVAR2 = &VARIABLE2;
+  RENGLON = XRENGLON;
+  VALOR_MOSTRADO1 = 0.0;
+  VALOR_MOSTRADO2 = 0.0;
+
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
+  relleno(3);
+  gfx::BAR(mx - 143, y0, mx - 15, y0 + 40);
+  DIBUS::MARCO_DESNIVEL(mx - 144, y0 - 1, mx - 14, y0 + 41, 0, 15);
+  DIBUS::MARCO_DESNIVEL(mx - 143, y0, mx - 15, y0 + 40, 0, 15);
+  relleno(0);
+  gfx::BAR(mx - 91, y0 + 3, mx - 39, y0 + 19);
+  gfx::BAR(mx - 91, y0 + 22, mx - 39, y0 + 38);
+  DIBUS::MARCO_DESNIVEL(mx - 91, y0 + 3, mx - 39, y0 + 19, 0, 15);
+  DIBUS::MARCO_DESNIVEL(mx - 91, y0 + 22, mx - 39, y0 + 38, 0, 15);
+  estilo_panel();
+  gfx::SETCOLOR(0);
+  gfx::OUTTEXTXY(mx - 140, y0 + 5, TEXTO1);
+  gfx::OUTTEXTXY(mx - 35, y0 + 5, TEXTO2);
+  gfx::OUTTEXTXY(mx - 140, y0 + 21, TEXTO3);
+  gfx::OUTTEXTXY(mx - 35, y0 + 21, TEXTO4);
+}
+
+TCTRLVER2VAR* TCTRLVER2VAR::INIT(int32_t XRENGLON, const std::string& XTEXTO11,
+                                 const std::string& XTEXTO12, int32_t XDECIMALES1,
+                                 double& VARIABLE1, const std::string& XTEXTO21,
+                                 const std::string& XTEXTO22, int32_t XDECIMALES2,
+                                 double& VARIABLE2) {
+  return new TCTRLVER2VAR(XRENGLON, XTEXTO11, XTEXTO12, XDECIMALES1, VARIABLE1, XTEXTO21,
+                          XTEXTO22, XDECIMALES2, VARIABLE2);
+}
+
+void TCTRLVER2VAR::ACTUARONKEY(char) {
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
+  // A value is redrawn only when it differs from the one shown (NaN always differs); a
+  // value that stays 0.0 from the start is never written.
+  const double valor1 = *PVAR1;
+  if (!(valor1 == VALOR_MOSTRADO1)) {
+    VALOR_MOSTRADO1 = valor1;
+    estilo_panel();
+    relleno(0);
+    gfx::BAR(mx - 90, y0 + 3, mx - 39, y0 + 18);
+    gfx::SETCOLOR(14);
+    gfx::OUTTEXTXY(mx - 80, y0 + 4, formato(valor1, 6, DECIMALES1));
+  }
+  const double valor2 = *PVAR2;
+  if (!(valor2 == VALOR_MOSTRADO2)) {
+    VALOR_MOSTRADO2 = valor2;
+    estilo_panel();
+    relleno(0);
+    gfx::BAR(mx - 90, y0 + 22, mx - 39, y0 + 37);
+    gfx::SETCOLOR(14);
+    gfx::OUTTEXTXY(mx - 80, y0 + 22, formato(valor2, 6, DECIMALES2));
+  }
+}
+
+void TCTRLVER2VAR::WRITETXT(const std::string&) {}
+
+// ---------------------------------------------------------------- [push button]
+TCTRLBOTON::TCTRLBOTON(int32_t NXX1, int32_t NYY1, int32_t NXX2, int32_t NYY2,
+                       const std::string& XTEXTO1, TPROC NXPROC) {
+  TEXTO1 = XTEXTO1;
+  XX1 = NXX1;
+  YY1 = NYY1;
+  XX2 = NXX2;
+  YY2 = NYY2;
+  APRETADO = false;
+  XPROC = NXPROC;
+  DIBUS::INSIGNIA(XX1, YY1, TEXTO1, XX2 - XX1, YY2 - YY1);
+}
+
+TCTRLBOTON* TCTRLBOTON::INIT(int32_t NXX1, int32_t NYY1, int32_t NXX2, int32_t NYY2,
+                             const std::string& XTEXTO1, TPROC NXPROC) {
+  return new TCTRLBOTON(NXX1, NYY1, NXX2, NYY2, XTEXTO1, NXPROC);
+}
+
+void TCTRLBOTON::PAINT() {
+  RATON::PUNTERO_OFF();
+  if (APRETADO) {
+    DIBUS::INSIGNIA_ON(XX1, YY1, TEXTO1, XX2 - XX1, YY2 - YY1);
+  } else {
+    DIBUS::INSIGNIA(XX1, YY1, TEXTO1, XX2 - XX1, YY2 - YY1);
+  }
+  RATON::PUNTERO_ON();
+}
+
+// The sensitive area reaches 4 pixels left of XX1, where the rounded outline lies.
+bool TCTRLBOTON::TOCADOXY(int32_t X, int32_t Y) {
+  return XX1 - 4 < X && X < XX2 && YY1 < Y && Y < YY2;
+}
+
+void TCTRLBOTON::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
+  switch (MOUSEEVENT) {
+    case BOTONIZQABAJO:
+      if (!APRETADO) {
+        APRETADO = true;
+        PAINT();
+      }
+      break;
+    case BOTONIZQARRIBA:
+      if (APRETADO) {
+        APRETADO = false;
+        if (XPROC != nullptr) XPROC();  // the action runs before the face is redrawn
+        PAINT();
+      }
+      break;
+    case ABANDONO:
+      if (APRETADO) {
+        APRETADO = false;
+        PAINT();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TCTRLBOTON::WRITETXT(const std::string&) {}
+
+// ---------------------------------------------------------------- [variable control]
+TCTRLBOTONVAR::TCTRLBOTONVAR(int32_t XRENGLON, const std::string& XTEXTO1,
+                             const std::string& XTEXTO2, int32_t XDECI, double XMIN, double XMAX,
+                             double XDEF, double XINCR, double& VARIABLECONTROLADA) {
+  TEXTO1 = XTEXTO1;
+  TEXTO2 = XTEXTO2;
+  PVAR = &VARIABLECONTROLADA;
+  RENGLON = XRENGLON;
+  BOTON = 0;
+  DECI = XDECI;
+  if (TEXTO2.empty()) TEXTO2 = " ";
+  FACTOR = factor_de_unidad(TEXTO2);
+  MIN = XMIN;
+  MAX = XMAX;
+  DEF = XDEF;
+  INCR = XINCR;
+  VALOR = DEF;
+  *PVAR = VALOR * FACTOR;
+
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
+  DESPLAZAMIENTO = 96;
+  XX1 = mx - 138;
+  YY1 = y0 + 14;
+  XX2 = mx - 116;
+  YY2 = y0 + 29;
+  APRETADO = false;
+
+  estilo_panel();
+  relleno(7);
+  gfx::BAR(mx - 143, y0, mx - 17, y0 + 30);
+  DIBUS::MARCO_DESNIVEL(mx - 145, y0 - 1, mx - 16, y0 + 31, 15, 0);
+  DIBUS::MARCO_DESNIVEL(mx - 146, y0 - 2, mx - 15, y0 + 32, 15, 0);
+  DIBUS::MARCO_DESNIVEL(mx - 147, y0 - 2, mx - 15, y0 + 33, 15, 0);
+  DIBUS::MARCO_DESNIVEL(mx - 111, y0 + 16, mx - 52, y0 + 27, 0, 15);
+  DIBUS::MARCO_DESNIVEL(mx - 111, y0 + 2, mx - 51, y0 + 13, 0, 15);
+  relleno(0);
+  gfx::BAR(mx - 110, y0 + 17, mx - 51, y0 + 26);
+  linea_normal();
+  gfx::SETCOLOR(1);
+  gfx::OUTTEXTXY(mx - 141, y0 + 1, formato(MIN, 4, 0));
+  gfx::OUTTEXTXY(mx - 45, y0 + 1, formato(MAX, 4, 0));
+  gfx::SETCOLOR(10);
+  gfx::OUTTEXTXY(mx - 107, y0 + 15, formato(DEF, 6, DECI));
+  gfx::OUTTEXTXY(mx - 65, y0 + 15, TEXTO2);
+  gfx::SETCOLOR(0);
+  gfx::OUTTEXTXY(mx - 107, y0 + 1, TEXTO1);
+  DIBUS::INSIGNIA(XX1, YY1, "<<", 22, 15);
+  DIBUS::INSIGNIA(XX1 + DESPLAZAMIENTO, YY1, ">>", 22, 15);
+}
+
+TCTRLBOTONVAR* TCTRLBOTONVAR::INIT(int32_t XRENGLON, const std::string& XTEXTO1,
+                                   const std::string& XTEXTO2, int32_t XDECI, double XMIN,
+                                   double XMAX, double XDEF, double XINCR,
+                                   double& VARIABLECONTROLADA) {
+  return new TCTRLBOTONVAR(XRENGLON, XTEXTO1, XTEXTO2, XDECI, XMIN, XMAX, XDEF, XINCR,
+                           VARIABLECONTROLADA);
+}
+
+// "<<" is tested first; the half that holds the point is remembered in BOTON, so the hit
+// test also selects the half that a later event acts on.
+bool TCTRLBOTONVAR::TOCADOXY(int32_t X, int32_t Y) {
+  if (XX1 - 4 < X && X < XX2 && YY1 < Y && Y < YY2) {
+    BOTON = 0;
+    return true;
+  }
+  if (XX1 - 4 + DESPLAZAMIENTO < X && X < XX2 + DESPLAZAMIENTO && YY1 < Y && Y < YY2) {
+    BOTON = 1;
+    return true;
+  }
+  return false;
+}
+
+void TCTRLBOTONVAR::PAINT() {
+  const int x = XX1 + BOTON * DESPLAZAMIENTO;
+  const char* texto = BOTON == 0 ? "<<" : ">>";
+  RATON::PUNTERO_OFF();
+  if (APRETADO) {
+    DIBUS::INSIGNIA_ON(x, YY1, texto, XX2 - XX1, YY2 - YY1);
+  } else {
+    DIBUS::INSIGNIA(x, YY1, texto, XX2 - XX1, YY2 - YY1);
+  }
+  RATON::PUNTERO_ON();
+}
+
+void TCTRLBOTONVAR::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
+  switch (MOUSEEVENT) {
+    case BOTONIZQABAJO:
+      if (!APRETADO) {
+        APRETADO = true;
+        PAINT();
+      }
+      break;
+    case BOTONIZQARRIBA:
+      if (APRETADO) {
+        APRETADO = false;
+        if (BOTON == 0) {
+          DECREMENTAR();
+        } else if (BOTON == 1) {
+          INCREMENTAR();
+        }
+        PAINT();
+      }
+      break;
+    case ABANDONO:
+      if (APRETADO) {
+        APRETADO = false;
+        PAINT();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TCTRLBOTONVAR::WRITETXT(const std::string&) {}
+
+void TCTRLBOTONVAR::escribir_valor(int32_t fin_del_campo, int color, bool con_unidad) {
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
+  estilo_panel();
+  relleno(0);
+  gfx::BAR(mx - 110, y0 + 17, mx - fin_del_campo, y0 + 26);
+  gfx::SETCOLOR(color);
+  gfx::OUTTEXTXY(mx - 107, y0 + 15, formato(VALOR, 6, DECI));
+  if (con_unidad) gfx::OUTTEXTXY(mx - 65, y0 + 15, TEXTO2);
+}
+
+void TCTRLBOTONVAR::INCREMENTAR() {
+  VALOR = VALOR + INCR;
+  if (VALOR > MAX) {
+    gfx::SOUND(200, 90);
+    VALOR = MAX;
+  }
+  escribir_valor(68, 10, false);
+  *PVAR = VALOR * FACTOR;
+}
+
+void TCTRLBOTONVAR::DECREMENTAR() {
+  VALOR = VALOR - INCR;
+  if (VALOR < MIN) {
+    gfx::SOUND(100, 90);
+    VALOR = MIN;
+  }
+  escribir_valor(70, 10, false);
+  *PVAR = VALOR * FACTOR;
+}
+
+double TCTRLBOTONVAR::minimo() const { return MIN; }
+
+double TCTRLBOTONVAR::maximo() const { return MAX; }
+
+void TCTRLBOTONVAR::FIJAR(double valor) {
+  const double minimo_ahora = minimo();
+  const double maximo_ahora = maximo();
+  VALOR = valor;
+  if (!(VALOR >= minimo_ahora)) VALOR = minimo_ahora;
+  if (VALOR > maximo_ahora) VALOR = maximo_ahora;
+  escribir_valor(68, 10, dynamic_cast<TCTRLBOTONVAR2*>(this) != nullptr);
+  *PVAR = VALOR * FACTOR;
+}
+
+// ---------------------------------------------------------------- [variable limits]
+TCTRLBOTONVAR2::TCTRLBOTONVAR2(int32_t XRENGLON, const std::string& XTEXTO1,
+                               const std::string& XTEXTO2, int32_t XDECI, double& XMIN,
+                               double& XMAX, double XDEF, double XINCR,
+                               double& VARIABLECONTROLADA)
+    : TCTRLBOTONVAR(XRENGLON, XTEXTO1, XTEXTO2, XDECI, XMIN, XMAX, XDEF, XINCR,
+                    VARIABLECONTROLADA) {
+  PMIN = &XMIN;
+  PMAX = &XMAX;
+}
+
+TCTRLBOTONVAR2* TCTRLBOTONVAR2::INIT(int32_t XRENGLON, const std::string& XTEXTO1,
+                                     const std::string& XTEXTO2, int32_t XDECI, double& XMIN,
+                                     double& XMAX, double XDEF, double XINCR,
+                                     double& VARIABLECONTROLADA) {
+  return new TCTRLBOTONVAR2(XRENGLON, XTEXTO1, XTEXTO2, XDECI, XMIN, XMAX, XDEF, XINCR,
+                            VARIABLECONTROLADA);
+}
+
+void TCTRLBOTONVAR2::refrescar_limites() {
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
+  if (*PMIN != MIN) {
+    MIN = *PMIN;
+    RATON::PUNTERO_OFF();
+    estilo_panel();
+    relleno(7);
+    gfx::BAR(mx - 141, y0 + 1, mx - 112, y0 + 13);
+    gfx::SETCOLOR(1);
+    gfx::OUTTEXTXY(mx - 141, y0 + 1, formato(MIN, 4, 0));
+    linea_normal();
+    RATON::PUNTERO_ON();
+  }
+  if (*PMAX != MAX) {
+    MAX = *PMAX;
+    RATON::PUNTERO_OFF();
+    estilo_panel();
+    relleno(7);
+    gfx::BAR(mx - 45, y0 + 1, mx - 19, y0 + 13);
+    gfx::SETCOLOR(1);
+    gfx::OUTTEXTXY(mx - 45, y0 + 1, formato(MAX, 4, 0));
+    linea_normal();
+    RATON::PUNTERO_ON();
+  }
+}
+
+void TCTRLBOTONVAR2::releer() { VALOR = *PVAR / FACTOR; }
+
+double TCTRLBOTONVAR2::minimo() const { return *PMIN; }
+
+double TCTRLBOTONVAR2::maximo() const { return *PMAX; }
+
+void TCTRLBOTONVAR2::INCREMENTAR() {
+  refrescar_limites();
+  releer();
+  VALOR = VALOR + INCR;
+  if (VALOR > MAX) {
+    gfx::SOUND(200, 90);
+    VALOR = MAX;
+  }
+  escribir_valor(68, 10, true);
+  *PVAR = VALOR * FACTOR;
+}
+
+void TCTRLBOTONVAR2::DECREMENTAR() {
+  refrescar_limites();
+  releer();
+  VALOR = VALOR - INCR;
+  if (VALOR < MIN) {
+    gfx::SOUND(100, 90);
+    VALOR = MIN;
+  }
+  escribir_valor(70, 10, true);
+  *PVAR = VALOR * FACTOR;
+}
+
+// Light-grey digits mark a value that the program changed, light-green ones a value
+// that the user set. Neither clamps nor writes the variable.
+void TCTRLBOTONVAR2::ACTUARONKEY(char) {
+  refrescar_limites();
+  if (VALOR * FACTOR != *PVAR) {
+    releer();
+    escribir_valor(68, 7, true);
+  }
+}
+
+// ---------------------------------------------------------------- [procedure button]
+TCTRLBOTONPROC::TCTRLBOTONPROC(int32_t XRENGLON, const std::string& XTEXTO1, TPROC NXPROC)
+    : TCTRLBOTON(gfx::GETMAXX() - 143, y_renglon(XRENGLON), gfx::GETMAXX() - 17,
+                 y_renglon(XRENGLON) + 30, XTEXTO1, NXPROC) {
+  RENGLON = XRENGLON;
+}
+
+TCTRLBOTONPROC* TCTRLBOTONPROC::INIT(int32_t XRENGLON, const std::string& XTEXTO1, TPROC NXPROC) {
+  return new TCTRLBOTONPROC(XRENGLON, XTEXTO1, NXPROC);
+}
+
+// ---------------------------------------------------------------- [panels]
+TCONTROLES::~TCONTROLES() {
+  for (PCTRL c : LISTA) delete c;
+}
+
+// Index loops: an action run from an event may insert controls into the panel.
+void TCONTROLES::ACTUARONKEY(char LETRA) {
+  for (size_t i = 0; i < LISTA.size(); ++i) LISTA[i]->ACTUARONKEY(LETRA);
+}
+
+PCTRL TCONTROLES::PTOCADOXY(int32_t X, int32_t Y) {
+  for (size_t i = 0; i < LISTA.size(); ++i) {
+    if (LISTA[i]->TOCADOXY(X, Y)) return LISTA[i];
+  }
+  return nullptr;
+}
+
+void TCONTROLES::ACTUARONMOUSE(int32_t X, int32_t Y, TMOUSEEVENT EVENTO) {
+  if (PACTIVO == nullptr) {
+    PACTIVO = PTOCADOXY(X, Y);
+    if (PACTIVO != nullptr) {
+      PACTIVO->ACTUARONMOUSE(ARRIVO);
+      PACTIVO->ACTUARONMOUSE(EVENTO);
+    }
+  } else if (!PACTIVO->TOCADOXY(X, Y)) {
+    PACTIVO->ACTUARONMOUSE(ABANDONO);
+    PACTIVO = PTOCADOXY(X, Y);
+    if (PACTIVO != nullptr) {
+      PACTIVO->ACTUARONMOUSE(ARRIVO);
+      PACTIVO->ACTUARONMOUSE(EVENTO);
+    }
+  } else {
+    PACTIVO->ACTUARONMOUSE(EVENTO);
+  }
+}
+
+void TCONTROLES::PINTAR() {
+  for (size_t i = 0; i < LISTA.size(); ++i) LISTA[i]->PINTAR();
+  const int color = gfx::GETCOLOR();
+  WRITECARTEL();
+  gfx::SETCOLOR(color);
+}
+
+void TCONTROLES::agregar(PCTRL P) {
+  if (P != nullptr) LISTA.push_back(P);
+}
+
+// ---------------------------------------------------------------- [globals]
+double INTERLINEADO = 2.0;
+uint16_t COLORTEXTO = 14;
+PCONTROLES CONTROLES = nullptr;
+PCONTROLES DISPLAYS = nullptr;
+uint16_t XX = 100, YY = 100;
+bool IZQUIERDA = false, CENTRO = false, DERECHA = false;
+int32_t TICSVISUALIZACION = 50;
+int32_t CONTADOR = 0;
+bool PAUSA = false;
+TPROC USRINICIO = nullptr;
+TPROC USRPESCA = nullptr;
+
+// ---------------------------------------------------------------- [keyboard focus]
+namespace {
+
+struct Rectangulo {
+  int x1, y1, x2, y2;
+};
+
+// The focus frame and the pixels it covers, saved to be put back when it moves.
+struct Foco {
+  PCTRL control = nullptr;
+  bool visible = false;
+  Rectangulo marco{};
+  std::array<std::vector<uint8_t>, 4> fondo;  // top, bottom, left and right edges
+};
+Foco foco;
+
+// The second character of an extended key is awaited.
+bool extendida_pendiente = false;
+
+TCTRLBOTON* como_boton(PCTRL c) { return dynamic_cast<TCTRLBOTON*>(c); }
+TCTRLBOTONVAR* como_variable(PCTRL c) { return dynamic_cast<TCTRLBOTONVAR*>(c); }
+
+// A variable control is framed on its outermost bevel; a push button one pixel outside
+// its outline. Neither is ever repainted by the control itself.
+Rectangulo marco_de_foco(PCTRL c) {
+  if (TCTRLBOTONVAR* v = como_variable(c)) {
+    const int mx = gfx::GETMAXX();
+    const int y0 = y_renglon(v->RENGLON);
+    return {mx - 147, y0 - 2, mx - 15, y0 + 33};
+  }
+  const TCTRLBOTON* b = como_boton(c);
+  return {b->XX1 - 5, b->YY1 - 1, b->XX2 + 1, b->YY2 + 1};
+}
+
+// The operable controls of CONTROLES, top to bottom, then left to right.
+std::vector<PCTRL> recorrido() {
+  std::vector<PCTRL> lista;
+  if (CONTROLES == nullptr) return lista;
+  for (PCTRL c : CONTROLES->LISTA) {
+    if (como_boton(c) != nullptr) lista.push_back(c);
+  }
+  std::stable_sort(lista.begin(), lista.end(), [](PCTRL a, PCTRL b) {
+    const Rectangulo ra = marco_de_foco(a), rb = marco_de_foco(b);
+    return ra.y1 != rb.y1 ? ra.y1 < rb.y1 : ra.x1 < rb.x1;
+  });
+  return lista;
+}
+
+void guardar_borde(std::vector<uint8_t>& fondo, int x1, int y1, int x2, int y2) {
+  fondo.assign(gfx::IMAGESIZE(x1, y1, x2, y2), 0);
+  gfx::GETIMAGE(x1, y1, x2, y2, fondo.data());
+}
+
+void ocultar_foco() {
+  if (!foco.visible) return;
+  const Rectangulo& r = foco.marco;
+  gfx::PUTIMAGE(r.x2, r.y1, foco.fondo[3].data(), gfx::COPYPUT);
+  gfx::PUTIMAGE(r.x1, r.y1, foco.fondo[2].data(), gfx::COPYPUT);
+  gfx::PUTIMAGE(r.x1, r.y2, foco.fondo[1].data(), gfx::COPYPUT);
+  gfx::PUTIMAGE(r.x1, r.y1, foco.fondo[0].data(), gfx::COPYPUT);
+  foco.visible = false;
+}
+
+void mostrar_foco() {
+  if (foco.control == nullptr) return;
+  const Rectangulo r = marco_de_foco(foco.control);
+  foco.marco = r;
+  guardar_borde(foco.fondo[0], r.x1, r.y1, r.x2, r.y1);
+  guardar_borde(foco.fondo[1], r.x1, r.y2, r.x2, r.y2);
+  guardar_borde(foco.fondo[2], r.x1, r.y1, r.x1, r.y2);
+  guardar_borde(foco.fondo[3], r.x2, r.y1, r.x2, r.y2);
+  gfx::LineSettingsType linea;
+  gfx::GETLINESETTINGS(linea);
+  const int color = gfx::GETCOLOR();
+  linea_normal();
+  gfx::SETCOLOR(COLOR_FOCO);
+  gfx::RECTANGLE(r.x1, r.y1, r.x2, r.y2);
+  gfx::SETCOLOR(color);
+  gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
+  foco.visible = true;
+}
+
+void mover_foco(int paso) {
+  const std::vector<PCTRL> lista = recorrido();
+  if (lista.empty()) return;
+  const auto actual = std::find(lista.begin(), lista.end(), foco.control);
+  const int n = static_cast<int>(lista.size());
+  int indice;
+  if (actual == lista.end()) {
+    indice = paso > 0 ? 0 : n - 1;
+  } else {
+    indice = (static_cast<int>(actual - lista.begin()) + paso + n) % n;
+  }
+  ocultar_foco();
+  foco.control = lista[static_cast<size_t>(indice)];
+  mostrar_foco();
+}
+
+void quitar_foco() {
+  ocultar_foco();
+  foco.control = nullptr;
+}
+
+// A modal window opened from the keyboard was closed by a key: that key was meant for
+// the window, not for the panel (else the key that opened it would open it again).
+void descartar_tecla_de_cierre(uint32_t ventanas_antes) {
+  if (DIBUS::ventanas_abiertas() == ventanas_antes || !gfx::KEYPRESSED()) return;
+  if (gfx::READKEY() == tecla::EXTENDIDA && gfx::KEYPRESSED()) gfx::READKEY();
+}
+
+// Enter or Space: the focused button is pressed and released as by the mouse.
+void pulsar_foco() {
+  TCTRLBOTON* b = como_boton(foco.control);
+  if (b == nullptr || como_variable(b) != nullptr || b->APRETADO) return;
+  const uint32_t ventanas = DIBUS::ventanas_abiertas();
+  b->ACTUARONMOUSE(BOTONIZQABAJO);
+  b->ACTUARONMOUSE(BOTONIZQARRIBA);
+  descartar_tecla_de_cierre(ventanas);
+}
+
+void pasar_foco(bool arriba) {
+  if (TCTRLBOTONVAR* v = como_variable(foco.control)) {
+    if (arriba) {
+      v->INCREMENTAR();
+    } else {
+      v->DECREMENTAR();
+    }
+  }
+}
+
+void tecla_extendida(int codigo) {
+  switch (codigo) {
+    case tecla::FLECHA_ABAJO: mover_foco(+1); break;
+    case tecla::FLECHA_ARRIBA: mover_foco(-1); break;
+    case tecla::FLECHA_DERECHA: pasar_foco(true); break;
+    case tecla::FLECHA_IZQUIERDA: pasar_foco(false); break;
+    case tecla::F1: {
+      const uint32_t ventanas = DIBUS::ventanas_abiertas();
+      CREDITOS();
+      descartar_tecla_de_cierre(ventanas);
+      break;
+    }
+    default: break;  // other arrow and function keys do nothing
+  }
+}
+
+// A character the panel takes for itself; false for one meant for the controls.
+bool tecla_del_panel(char c) {
+  switch (c) {
+    case tecla::TAB: mover_foco(+1); return true;
+    case tecla::ENTER:
+    case tecla::ESPACIO: pulsar_foco(); return true;
+    case tecla::ESC: quitar_foco(); return true;
+    case 'P':
+    case 'p': PPAUSA(); return true;
+    default: return false;
+  }
+}
+
+// One character of the poll: the panel's own keys act, the others go to the controls.
+// Every control's ACTUARONKEY runs on every poll all the same (it refreshes the
+// controls whose limits follow variables).
+void atender_teclado() {
+  if (!gfx::KEYPRESSED()) {
+    CONTROLES->ACTUARONKEY(SIN_TECLA);
+    return;
+  }
+  const char c = gfx::READKEY();
+  if (extendida_pendiente) {
+    extendida_pendiente = false;
+    CONTROLES->ACTUARONKEY(SIN_TECLA);
+    tecla_extendida(static_cast<unsigned char>(c));
+  } else if (c == tecla::EXTENDIDA) {
+    extendida_pendiente = true;
+    CONTROLES->ACTUARONKEY(SIN_TECLA);
+  } else if (tecla_del_panel(c)) {
+    CONTROLES->ACTUARONKEY(SIN_TECLA);
+  } else {
+    CONTROLES->ACTUARONKEY(c);
+  }
+}
+
+}  // namespace
+
+PCTRL control_con_foco() { return foco.control; }
+
+// ---------------------------------------------------------------- [run hooks]
+void INSERT(PCTRL P) {
+  if (CONTROLES == nullptr) CONTROLES = new TCONTROLES();
+  CONTROLES->agregar(P);
+}
+
+void INSERTDISPLAY(PCTRL P) {
+  if (DISPLAYS == nullptr) DISPLAYS = new TCONTROLES();
+  DISPLAYS->agregar(P);
+}
+
+void PPAUSA() {
+  gfx::SOUND(1000, 40);
+  PAUSA = !PAUSA;
+}
+
+void CREDITOS() {
+  gfx::SOUND(1000, 40);
+  DIBUS::PONER_VENTANA_CREDITOS();
+}
+
+const std::string& texto_cartel() {
+  static const std::string texto = "Grupo TELVIX";
+  return texto;
+}
+
+void WRITECARTEL() {
+  const std::string& texto = texto_cartel();
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  estilo_panel();
+  // Bottom-aligned: the text fills the rectangle cleared for it.
+  gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
+  const int mx = gfx::GETMAXX();
+  const int my = gfx::GETMAXY();
+  const int w = gfx::TEXTWIDTH(texto);
+  const int h = gfx::TEXTHEIGHT("H");
+  const int x1 = mx - w - 44;
+  const int x2 = mx - 44;
+  const int y2 = my - h - 33;
+  const int y1 = y2 - h;
+  limpiar_rectangulo(x1, y1, x2, y2);
+  const int color = gfx::GETCOLOR();
+  gfx::SETCOLOR(COLORTEXTO);
+  gfx::OUTTEXTXY(x1, y2, texto);
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+}
+
+void INIT() {
+  traxp::INICIEGR();
+  const int mx = gfx::GETMAXX();
+  const int my = gfx::GETMAXY();
+  DIBUS::DIBUJO_CONTROL_BOTONERA(mx, my);
+  RATON::INICIALIZAR_RATON();
+  // A second INIT (a new run in the same process) starts from empty panels.
+  delete CONTROLES;
+  delete DISPLAYS;
+  CONTROLES = new TCONTROLES();
+  DISPLAYS = new TCONTROLES();
+  foco = Foco();
+  extendida_pendiente = false;
+  // Wrapping the panel's own hooks would make them call themselves.
+  if (filusr::PESCA != UCNTRLPESCA) {
+    USRPESCA = filusr::PESCA;
+    filusr::PESCA = UCNTRLPESCA;
+  }
+  if (filusr::INICIO != UCNTRLINICIO) {
+    USRINICIO = filusr::INICIO;
+    filusr::INICIO = UCNTRLINICIO;
+  }
+  INSERT(TCTRLBOTON::INIT(mx - 138, 14, mx - 18, 56, "", CREDITOS));
+  INSERT(TCTRLBOTON::INIT(mx - 138, my - 100, mx - 78, my - 88, " PAUSA", PPAUSA));
+  INSERT(TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", filusr::FIN));
+}
+
+void UCNTRLINICIO() {
+  if (USRINICIO != nullptr) USRINICIO();
+  if (CONTROLES != nullptr) CONTROLES->PINTAR();
+  if (DISPLAYS != nullptr) DISPLAYS->PINTAR();
+}
+
+void UCNTRLPESCA() {
+  RATON::PUNTERO_ON();
+  if (USRPESCA != nullptr) USRPESCA();
+  if (CONTROLES == nullptr || DISPLAYS == nullptr) return;  // no panel before INIT
+  PAUSA = false;
+  bool hubo_pausa = false;
+  do {
+    // Read-outs refresh at the TICSVISUALIZACION-th poll, then every TICSVISUALIZACION + 1.
+    CONTADOR = CONTADOR + 1;
+    if (CONTADOR > TICSVISUALIZACION) CONTADOR = 0;
+    if (CONTADOR == TICSVISUALIZACION) DISPLAYS->ACTUARONKEY(SIN_TECLA);
+
+    atender_teclado();
+
+    // Events come from changes of the sampled state: at most one movement, one left and
+    // one right button event per poll, in that order.
+    uint16_t x = 0, y = 0;
+    bool izq = false, cnt = false, der = false;
+    RATON::LEER_RATON(x, y, izq, cnt, der);
+    if (x != XX || y != YY) CONTROLES->ACTUARONMOUSE(x, y, MOVIMIENTO);
+    if (izq != IZQUIERDA) CONTROLES->ACTUARONMOUSE(x, y, izq ? BOTONIZQABAJO : BOTONIZQARRIBA);
+    if (der != DERECHA) CONTROLES->ACTUARONMOUSE(x, y, der ? BOTONDERABAJO : BOTONDERARRIBA);
+    XX = x;
+    YY = y;
+    IZQUIERDA = izq;
+    CENTRO = cnt;
+    DERECHA = der;
+
+    if (PAUSA) {
+      hubo_pausa = true;
+      RATON::RANGO_FILA(7, 465);
+      RATON::RANGO_COLUMNA(5, 625);
+      gfx::DELAY(1);  // the paused loop waits for the user: leave the processor free
+    }
+  } while (PAUSA);
+  if (hubo_pausa) {
+    RATON::RANGO_FILA(7, 465);
+    RATON::RANGO_COLUMNA(490, 625);
+  }
+}
+
+}  // namespace ucntrl

@@ -1,0 +1,668 @@
+// Tests of the control panel driven through its poll (UCNTRLPESCA) with scripted mouse
+// and keys on the headless kit: stepping, clamping, press-drag-release, routing, read-out
+// refresh, variable limits, pause, quit, keyboard focus, and the full panel's layout.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "panel/tests/panel_fixture.h"
+
+namespace {
+
+using prueba::Guion;
+using prueba::Panel;
+using prueba::Rect;
+using prueba::contar;
+using prueba::pixel;
+using prueba::recorte;
+using prueba::texto_en;
+using prueba::tinta;
+using prueba::ya_muestra;
+
+// Counters of procedure-button actions.
+int acciones_a = 0;
+int acciones_b = 0;
+void accion_a() { ++acciones_a; }
+void accion_b() { ++acciones_b; }
+
+// Variables bound to controls live as long as the process.
+double variable_l = 0.0;
+double variable_alpha = 0.0;
+double lectura_1 = 0.0;
+double lectura_2 = 0.0;
+double limite_min = 0.0;
+double limite_max = 0.0;
+
+class Controles : public Panel {
+ protected:
+  void SetUp() override {
+    Panel::SetUp();
+    acciones_a = acciones_b = 0;
+  }
+
+  // Black value field, then the value in the colour given, as a control writes it.
+  std::function<void()> valor_mostrado(int renglon, const std::string& texto, int color) {
+    const int y0 = ucntrl::y_renglon(renglon);
+    const int x = mx;
+    return [=] {
+      gfx::SETFILLSTYLE(gfx::SOLIDFILL, 0);
+      gfx::BAR(x - 110, y0 + 17, x - 68, y0 + 26);
+      texto_en(x - 107, y0 + 15, color, texto)();
+    };
+  }
+};
+
+// ---------------------------------------------------------------- stepping
+
+TEST_F(Controles, MilliHenryControlStepsFrom30To40AndWrites0_04) {
+  auto* c = ucntrl::TCTRLBOTONVAR::INIT(8, " L_CONMU", "mH", 0, 1, 100, 30, 10, variable_l);
+  ucntrl::INSERT(c);
+  EXPECT_DOUBLE_EQ(variable_l, 0.03);
+
+  clic(x_mas(), y_botones(8));
+
+  EXPECT_DOUBLE_EQ(variable_l, 0.04);
+  EXPECT_TRUE(ya_muestra(valor_mostrado(8, "    40", 10)));
+  EXPECT_FALSE(ya_muestra(valor_mostrado(8, "    30", 10)));
+  EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(Controles, StepsClampAtTheMinimumWithALowBeepAndCountFromTheClampedValue) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 1, 100, 30, 10, variable_alpha));
+  struct Fila {
+    bool mas;
+    double esperado;
+    bool pita;
+  };
+  const Fila filas[] = {{false, 20, false}, {false, 10, false}, {false, 1, true}, {true, 11, false}};
+  for (const Fila& f : filas) {
+    const size_t antes = beeps().size();
+    clic(f.mas ? x_mas() : x_menos(), y_botones(8));
+    EXPECT_DOUBLE_EQ(variable_alpha, f.esperado) << "after a click on " << (f.mas ? ">>" : "<<");
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%6.0f", f.esperado);
+    EXPECT_TRUE(ya_muestra(valor_mostrado(8, texto, 10))) << texto;
+    if (f.pita) {
+      ASSERT_EQ(beeps().size(), antes + 1);
+      EXPECT_EQ(beeps().back().hz, 100);
+      EXPECT_EQ(beeps().back().ms, 90);
+    } else {
+      EXPECT_EQ(beeps().size(), antes);
+    }
+  }
+}
+
+TEST_F(Controles, AtTheMaximumAClickOnPlusBeepsHighAndRewritesTheSameValue) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 0, 170, 165, 10, variable_alpha));
+  clic(x_mas(), y_botones(8));
+  EXPECT_DOUBLE_EQ(variable_alpha, 170);
+  const std::vector<uint8_t> campo = recorte(campo_valor(8));
+  clic(x_mas(), y_botones(8));
+  EXPECT_DOUBLE_EQ(variable_alpha, 170);
+  EXPECT_EQ(recorte(campo_valor(8)), campo);
+  ASSERT_EQ(beeps().size(), 2u);
+  EXPECT_EQ(beeps()[0].hz, 200);
+  EXPECT_EQ(beeps()[1].hz, 200);
+  EXPECT_EQ(beeps()[1].ms, 90);
+  EXPECT_TRUE(ya_muestra(valor_mostrado(8, "   170", 10)));
+}
+
+struct Unidad {
+  const char* texto;
+  double factor;
+};
+
+class FactorDeUnidad : public Controles, public ::testing::WithParamInterface<Unidad> {};
+
+TEST_P(FactorDeUnidad, TheVariableIsTheValueTimesThePrefixFactor) {
+  const Unidad u = GetParam();
+  variable_l = -1;
+  auto* c = ucntrl::TCTRLBOTONVAR::INIT(8, "x", u.texto, 1, 0, 100, 7.5, 0.5, variable_l);
+  ucntrl::INSERT(c);
+  EXPECT_DOUBLE_EQ(variable_l, 7.5 * u.factor);
+  clic(x_mas(), y_botones(8));
+  EXPECT_DOUBLE_EQ(variable_l, 8.0 * u.factor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefijos, FactorDeUnidad,
+                         ::testing::Values(Unidad{"K", 1e3}, Unidad{"M", 1e6}, Unidad{"kV", 1e3},
+                                           Unidad{"mH", 1e-3}, Unidad{"uF", 1e-6}, Unidad{"nF", 1e-9},
+                                           Unidad{"pF", 1e-12}, Unidad{"\xA7", 1}, Unidad{"oh", 1},
+                                           Unidad{"A", 1}, Unidad{"", 1}));
+
+TEST_F(Controles, AnEmptyUnitTextShowsOneBlank) {
+  auto* c = ucntrl::TCTRLBOTONVAR::INIT(8, "    \xE0", "", 0, 10, 170, 10, 10, variable_alpha);
+  ucntrl::INSERT(c);
+  EXPECT_EQ(c->TEXTO2, " ");
+  EXPECT_DOUBLE_EQ(c->FACTOR, 1.0);
+}
+
+// ---------------------------------------------------------------- pointer paths
+
+TEST_F(Controles, PressOnMinusDragToPlusAndReleaseIncrements) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
+  raton(x_menos(), y_botones(8), gfx::MOUSELEFTBUTTON);
+  raton(x_mas(), y_botones(8), gfx::MOUSELEFTBUTTON);
+  raton(x_mas(), y_botones(8), 0);
+  EXPECT_DOUBLE_EQ(variable_l, 0.04);
+}
+
+// The released face as INSIGNIA draws it over what is there.
+std::function<void()> cara_suelta(const ucntrl::TCTRLBOTON* b) {
+  return [b] { DIBUS::INSIGNIA(b->XX1, b->YY1, b->TEXTO1, b->XX2 - b->XX1, b->YY2 - b->YY1); };
+}
+
+TEST_F(Controles, LeavingAButtonWithTheButtonHeldRunsNothingAndRedrawsItReleased) {
+  auto* b = ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a);
+  ucntrl::INSERT(b);
+  const int y0 = ucntrl::y_renglon(5);
+
+  raton(mx - 80, y0 + 15, gfx::MOUSELEFTBUTTON);
+  EXPECT_FALSE(ya_muestra(cara_suelta(b))) << "the pressed look";
+  raton(mx - 80, y0 + 60, gfx::MOUSELEFTBUTTON);  // out, still held
+  EXPECT_TRUE(ya_muestra(cara_suelta(b))) << "released as the pointer leaves";
+  raton(mx - 80, y0 + 60, 0);
+  raton(mx - 80, y0 + 15, 0);  // back over it, button up
+  EXPECT_EQ(acciones_a, 0);
+}
+
+TEST_F(Controles, PressingOutsideThenReleasingOverAButtonRunsNothing) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a));
+  const int y0 = ucntrl::y_renglon(5);
+  raton(300, 300, gfx::MOUSELEFTBUTTON);
+  raton(mx - 80, y0 + 15, gfx::MOUSELEFTBUTTON);
+  raton(mx - 80, y0 + 15, 0);
+  EXPECT_EQ(acciones_a, 0);
+  clic(mx - 80, y0 + 15);
+  EXPECT_EQ(acciones_a, 1);
+}
+
+TEST_F(Controles, OfTwoOverlappingControlsTheFirstInsertedGetsTheEvents) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Primero", accion_a));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Segundo", accion_b));
+  clic(mx - 80, ucntrl::y_renglon(5) + 15);
+  EXPECT_EQ(acciones_a, 1);
+  EXPECT_EQ(acciones_b, 0);
+}
+
+TEST_F(Controles, TheRightButtonReachesTheActiveControlAndChangesNothing) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a));
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  for (const auto& [x, y] : {std::pair{x_mas(), y_botones(8)}, std::pair{mx - 80, ucntrl::y_renglon(5) + 15}}) {
+    raton(x, y, gfx::MOUSERIGHTBUTTON);
+    raton(x, y, 0);
+  }
+  EXPECT_DOUBLE_EQ(variable_l, 0.03);
+  EXPECT_EQ(acciones_a, 0);
+  EXPECT_EQ(gfx::framebuffer(), antes);
+}
+
+TEST_F(Controles, APressAndReleaseBetweenTwoPollsIsNoClick) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a));
+  const int y0 = ucntrl::y_renglon(5);
+  raton(mx - 80, y0 + 15, 0);
+  gfx::headless::push_mouse(mx - 80, y0 + 15, gfx::MOUSELEFTBUTTON);
+  gfx::headless::push_mouse(mx - 80, y0 + 15, 0);
+  paso();
+  EXPECT_EQ(acciones_a, 0);
+}
+
+TEST_F(Controles, TheActionRunsBeforeTheButtonIsRedrawnReleased) {
+  static bool suelto_durante = true;
+  static const ucntrl::TCTRLBOTON* boton = nullptr;
+  boton = ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", [] { suelto_durante = ya_muestra(cara_suelta(boton)); });
+  ucntrl::INSERT(const_cast<ucntrl::TCTRLBOTON*>(boton));
+  clic(mx - 80, ucntrl::y_renglon(5) + 15);
+  EXPECT_FALSE(suelto_durante) << "still pressed while the action runs";
+  EXPECT_TRUE(ya_muestra(cara_suelta(boton)));
+}
+
+// ---------------------------------------------------------------- read-outs
+
+struct Refresco {
+  int tics;
+  std::vector<int> polls;
+};
+
+class RefrescoDeLecturas : public Controles, public ::testing::WithParamInterface<Refresco> {};
+
+TEST_P(RefrescoDeLecturas, ReadOutsRefreshAtTheTicsThPollThenEveryTicsPlusOne) {
+  const Refresco r = GetParam();
+  ucntrl::TICSVISUALIZACION = r.tics;
+  lectura_1 = 0.0;
+  lectura_2 = 0.0;
+  auto* d = ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, lectura_1, "U1", "Vef", 1, lectura_2);
+  ucntrl::INSERTDISPLAY(d);
+  std::vector<int> refrescos;
+  std::vector<uint8_t> campo = recorte(campo_lectura(7, 1));
+  for (int poll = 1; poll <= r.polls.back() + 5; ++poll) {
+    lectura_1 = poll;  // a new value before every poll
+    paso();
+    const std::vector<uint8_t> ahora = recorte(campo_lectura(7, 1));
+    if (ahora != campo) refrescos.push_back(poll);
+    campo = ahora;
+  }
+  EXPECT_EQ(refrescos, r.polls);
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%6.1f", static_cast<double>(r.polls.back()));
+  const int y0 = ucntrl::y_renglon(7);
+  EXPECT_TRUE(ya_muestra(texto_en(mx - 80, y0 + 4, 14, texto))) << texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tics, RefrescoDeLecturas,
+                         ::testing::Values(Refresco{50, {50, 101, 152}}, Refresco{10, {10, 21, 32, 43}}));
+
+TEST_F(Controles, AReadOutThatStaysZeroShowsAnEmptyFieldUntilItChanges) {
+  ucntrl::TICSVISUALIZACION = 10;
+  lectura_1 = 0.0;
+  lectura_2 = 3.0;
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, lectura_1, "U1", "Vef", 1, lectura_2));
+  for (int i = 0; i < 32; ++i) paso();
+  const Rect campo1 = campo_lectura(7, 1);
+  EXPECT_EQ(contar(campo1, 0), (campo1.x2 - campo1.x1 + 1) * (campo1.y2 - campo1.y1 + 1));
+  EXPECT_GT(contar(campo_lectura(7, 2), 14), 0);
+  lectura_1 = 0.5;
+  for (int i = 0; i < 11; ++i) paso();
+  EXPECT_GT(contar(campo1, 14), 0);
+}
+
+TEST_F(Controles, ANaNReadOutIsRedrawnAtEveryRefresh) {
+  ucntrl::TICSVISUALIZACION = 0;  // every poll
+  lectura_1 = std::numeric_limits<double>::quiet_NaN();
+  lectura_2 = 0.0;
+  auto* d = ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, lectura_1, "U1", "Vef", 1, lectura_2);
+  ucntrl::INSERTDISPLAY(d);
+  paso();
+  const Rect campo1 = campo_lectura(7, 1);
+  EXPECT_GT(contar(campo1, 14), 0);
+  gfx::SETFILLSTYLE(gfx::SOLIDFILL, 0);
+  gfx::BAR(campo1.x1, campo1.y1, campo1.x2, campo1.y2);
+  paso();
+  EXPECT_GT(contar(campo1, 14), 0) << "NaN never equals the value shown";
+}
+
+// ---------------------------------------------------------------- variable limits
+
+TEST_F(Controles, VariableLimitsFollowTheirVariablesAndProgramChangesShowInLightGrey) {
+  limite_min = 0;
+  limite_max = 180;
+  variable_alpha = 120;
+  auto* c = ucntrl::TCTRLBOTONVAR2::INIT(9, "   Alfa", "\xA7", 0, limite_min, limite_max, variable_alpha, 2,
+                                         variable_alpha);
+  ucntrl::INSERT(c);
+  const int y0 = ucntrl::y_renglon(9);
+  const Rect campo = campo_valor(9);
+
+  limite_max = 150;
+  paso();
+  EXPECT_TRUE(ya_muestra([&] {
+    gfx::SETFILLSTYLE(gfx::SOLIDFILL, 7);
+    gfx::BAR(mx - 45, y0 + 1, mx - 19, y0 + 13);
+    texto_en(mx - 45, y0 + 1, 1, " 150")();
+  }));
+
+  clic(x_mas(), y_botones(9));
+  EXPECT_DOUBLE_EQ(variable_alpha, 122);
+  EXPECT_GT(contar(campo, 10), 0);
+  EXPECT_EQ(contar(campo, 7), 0);
+
+  variable_alpha = 149;  // the program changes the variable
+  paso();
+  EXPECT_EQ(contar(campo, 10), 0);
+  EXPECT_GT(contar(campo, 7), 0);
+  EXPECT_TRUE(ya_muestra(valor_mostrado(9, "   149", 7)));
+  EXPECT_DOUBLE_EQ(variable_alpha, 149) << "the refresh writes nothing";
+
+  clic(x_mas(), y_botones(9));
+  EXPECT_DOUBLE_EQ(variable_alpha, 150) << "clamped to the new maximum";
+  ASSERT_FALSE(beeps().empty());
+  EXPECT_EQ(beeps().back().hz, 200);
+  EXPECT_GT(contar(campo, 10), 0);
+
+  limite_max = 100;  // below the value: the refresh does not clamp
+  paso();
+  EXPECT_DOUBLE_EQ(variable_alpha, 150);
+  clic(x_menos(), y_botones(9));
+  EXPECT_DOUBLE_EQ(variable_alpha, 148);
+}
+
+// ---------------------------------------------------------------- pause and quit
+
+TEST_F(Controles, PauseOnAndOffWithinOnePollLoopWhileTheWholePanelWorks) {
+  static int pescas = 0;
+  pescas = 0;
+  ucntrl::USRPESCA = [] { ++pescas; };
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
+  Guion g;
+  g.clic(1, x_pausa(), y_pie());
+  g.clic(3, x_mas(), y_botones(8));
+  g.pasos[5] = [this] { EXPECT_DOUBLE_EQ(variable_l, 0.04) << "stepped while paused"; };
+  g.clic(6, x_pausa(), y_pie());
+  g.instalar();
+
+  paso();  // poll 1: the button goes down
+  EXPECT_EQ(ucntrl::CONTADOR, 1);
+  paso();  // poll 2: up, the pause is on; polls 3 to 7 in the same step
+
+  EXPECT_EQ(ucntrl::CONTADOR, 7) << "the second step polled six times";
+  EXPECT_EQ(pescas, 2);
+  EXPECT_FALSE(ucntrl::PAUSA);
+  ASSERT_EQ(beeps().size(), 2u);
+  for (const gfx::Beep& b : beeps()) {
+    EXPECT_EQ(b.hz, 1000);
+    EXPECT_EQ(b.ms, 40);
+  }
+  // The next step polls once.
+  paso();
+  EXPECT_EQ(ucntrl::CONTADOR, 8);
+  EXPECT_EQ(pescas, 3);
+}
+
+TEST_F(Controles, QuitWhilePausedRunsTheEndProcedure) {
+  Guion g;
+  g.clic(1, x_pausa(), y_pie());
+  g.clic(3, x_salir(), y_pie());
+  g.clic(5, x_pausa(), y_pie());  // the recording FIN returns: leave the loop
+  g.instalar();
+  paso();
+  paso();
+  EXPECT_EQ(prueba::llamadas_fin, 1);
+  EXPECT_EQ(ucntrl::CONTADOR, 6);
+}
+
+void fin_que_termina() { std::exit(0); }
+
+TEST_F(Controles, QuitWhilePausedEndsTheProcessWithExitCodeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        filusr::FIN = fin_que_termina;
+        ucntrl::INIT();  // " SALIR" takes the FIN installed now
+        Guion g;
+        g.clic(1, x_pausa(), y_pie());
+        g.clic(3, x_salir(), y_pie());
+        g.instalar();
+        paso();
+        paso();
+        std::exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Controles, TheStartHookRunsTheExperimentsThenRewritesTheCaption) {
+  static bool corrio = false;
+  corrio = false;
+  ucntrl::USRINICIO = [] {
+    corrio = true;
+    gfx::SETFILLSTYLE(gfx::SOLIDFILL, 4);
+    gfx::BAR(gfx::GETMAXX() - 147, gfx::GETMAXY() - 80, gfx::GETMAXX() - 11, gfx::GETMAXY() - 12);
+  };
+  ucntrl::UCNTRLINICIO();
+  EXPECT_TRUE(corrio);
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+  const int w = gfx::TEXTWIDTH(ucntrl::texto_cartel());
+  const int h = gfx::TEXTHEIGHT("H");
+  const Rect cartel{mx - w - 44, my - h - 33 - h, mx - 44, my - h - 33};
+  EXPECT_GT(contar(cartel, ucntrl::COLORTEXTO), 0);
+  EXPECT_GE(cartel.x1, mx - 147) << "the caption lies inside the panel column";
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void tecla_extendida(int codigo) { gfx::headless::push_extended_key(codigo); }
+
+TEST_F(Controles, ExtendedKeysDoNotStepControlsWithoutALetter) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  for (int codigo : {71, 73, 79, 81, 82, 83, 68}) {  // Home, PgUp, End, PgDn, Ins, Del, F10
+    tecla_extendida(codigo);
+    paso();
+    paso();
+  }
+  gfx::headless::push_key('\0');  // a lone NUL as well
+  paso();
+  EXPECT_DOUBLE_EQ(variable_l, 0.03);
+  EXPECT_EQ(gfx::framebuffer(), antes);
+}
+
+TEST_F(Controles, AControlGivenALetterStepsUpOnItsCapitalAndDownOnItsSmallLetter) {
+  auto* c = ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l);
+  ucntrl::INSERT(c);
+  c->LETRACONTROL = 'L';
+  const std::pair<char, double> teclas[] = {{'L', 0.04}, {'L', 0.05}, {'l', 0.04}, {'x', 0.04}, {'\0', 0.04}};
+  for (const auto& [t, esperado] : teclas) {
+    gfx::headless::push_key(t);
+    paso();
+    EXPECT_DOUBLE_EQ(variable_l, esperado) << "key " << static_cast<int>(t);
+  }
+}
+
+TEST_F(Controles, ArrowKeysMoveAVisibleFocusThatStepsAndPressesAndEscRestoresThePicture) {
+  auto* l = ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l);
+  auto* a = ucntrl::TCTRLBOTONVAR::INIT(9, " Disparo", "\xA7", 0, 0, 170, 30, 5, variable_alpha);
+  auto* p = ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a);
+  ucntrl::INSERT(l);
+  ucntrl::INSERT(a);
+  ucntrl::INSERT(p);
+  const std::vector<uint8_t> sin_foco = gfx::framebuffer();
+  ASSERT_EQ(ucntrl::control_con_foco(), nullptr);
+
+  // Down from nothing: the logo, then top to bottom.
+  const ucntrl::PCTRL esperado[] = {ucntrl::CONTROLES->LISTA[0], p, l, a, ucntrl::CONTROLES->LISTA[1],
+                                    ucntrl::CONTROLES->LISTA[2], ucntrl::CONTROLES->LISTA[0]};
+  for (ucntrl::PCTRL e : esperado) {
+    tecla_extendida(80);
+    paso();
+    paso();
+    EXPECT_EQ(ucntrl::control_con_foco(), e);
+  }
+  // The frame is drawn round the focused control.
+  EXPECT_EQ(contar({mx - 143, 13, mx - 17, 13}, ucntrl::COLOR_FOCO), 127);
+
+  // Up: " SALIR"; Tab goes down again to the logo.
+  tecla_extendida(72);
+  paso();
+  paso();
+  EXPECT_EQ(ucntrl::control_con_foco(), ucntrl::CONTROLES->LISTA[2]);
+  gfx::headless::push_key('\t');
+  paso();
+  EXPECT_EQ(ucntrl::control_con_foco(), ucntrl::CONTROLES->LISTA[0]);
+
+  // To the "L" control: Right steps it up, Left down, with the same clamps.
+  for (int i = 0; i < 2; ++i) {
+    tecla_extendida(80);
+    paso();
+    paso();
+  }
+  ASSERT_EQ(ucntrl::control_con_foco(), l);
+  const int y0 = ucntrl::y_renglon(8);
+  EXPECT_EQ(contar({mx - 147, y0 - 2, mx - 15, y0 - 2}, ucntrl::COLOR_FOCO), 133);
+  tecla_extendida(77);
+  paso();
+  paso();
+  EXPECT_DOUBLE_EQ(variable_l, 0.04);
+  EXPECT_TRUE(ya_muestra(valor_mostrado(8, "    40", 10)));
+  for (int i = 0; i < 5; ++i) {
+    tecla_extendida(75);
+    paso();
+    paso();
+  }
+  EXPECT_DOUBLE_EQ(variable_l, 0.001);
+  ASSERT_FALSE(beeps().empty());
+  EXPECT_EQ(beeps().back().hz, 100);
+
+  // Enter on a variable control does nothing; on the procedure button it presses it.
+  gfx::headless::push_key('\r');
+  paso();
+  EXPECT_EQ(acciones_a, 0);
+  tecla_extendida(72);
+  paso();
+  paso();
+  ASSERT_EQ(ucntrl::control_con_foco(), p);
+  gfx::headless::push_key('\r');
+  paso();
+  gfx::headless::push_key(' ');
+  paso();
+  EXPECT_EQ(acciones_a, 2);
+
+  // Esc hides the frame: apart from the value stepped and the button pressed, the
+  // picture is as before.
+  gfx::headless::push_key('\x1b');
+  paso();
+  EXPECT_EQ(ucntrl::control_con_foco(), nullptr);
+  EXPECT_TRUE(ya_muestra(cara_suelta(p)));
+  const std::vector<uint8_t> ahora = gfx::framebuffer();
+  size_t distintos = 0;
+  for (size_t i = 0; i < ahora.size(); ++i) {
+    if (ahora[i] == sin_foco[i]) continue;
+    const int x = static_cast<int>(i % 800), y = static_cast<int>(i / 800);
+    if (x >= mx - 110 && x <= mx - 51 && y >= y0 + 13 && y <= y0 + 32) continue;  // the value of "L"
+    // The corner pixels that the pressed face blackens and the released one leaves.
+    if (x >= p->XX2 - 3 && x <= p->XX2 && y >= p->YY1 && y <= p->YY2) continue;
+    ++distintos;
+  }
+  EXPECT_EQ(distintos, 0u);
+}
+
+TEST_F(Controles, TheFocusFrameLeavesNoTraceWhenItMoves) {
+  lectura_1 = lectura_2 = 0.0;  // a read-out among the controls refreshes at every poll
+  ucntrl::INSERT(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, lectura_1, "U1", "Vef", 1, lectura_2));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(9, " Nota", accion_a));
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  for (int i = 0; i < 7; ++i) {  // once round the ring, every control framed in turn
+    tecla_extendida(80);
+    paso();
+    paso();
+    EXPECT_NE(gfx::framebuffer(), antes);
+  }
+  gfx::headless::push_key('\x1b');
+  paso();
+  EXPECT_EQ(gfx::framebuffer(), antes);
+}
+
+TEST_F(Controles, PTogglesThePauseWithinOnePollLoop) {
+  Guion g;
+  g.pasos[1] = [] { gfx::headless::push_key('p'); };
+  g.pasos[4] = [] { gfx::headless::push_key('P'); };
+  g.instalar();
+  paso();
+  EXPECT_EQ(ucntrl::CONTADOR, 4);
+  EXPECT_EQ(beeps().size(), 2u);
+}
+
+TEST_F(Controles, F1OpensTheCreditsAndTheKeyThatClosesThemIsNotTakenAsANewCommand) {
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  static int abiertas = 0;
+  static bool enviada = false;
+  abiertas = 0;
+  enviada = false;
+  gfx::headless::set_poll_hook([] {
+    if (DIBUS::PUNTERO_VENTANA == nullptr) {
+      enviada = false;
+    } else if (!enviada) {
+      enviada = true;
+      ++abiertas;
+      gfx::headless::push_extended_key(59);  // F1 again closes the window
+    }
+  });
+  tecla_extendida(59);
+  for (int i = 0; i < 6; ++i) paso();
+  EXPECT_EQ(abiertas, 1);
+  gfx::headless::set_poll_hook({});
+  EXPECT_FALSE(gfx::KEYPRESSED());
+  EXPECT_EQ(gfx::framebuffer(), antes);
+}
+
+TEST_F(Controles, ALogoClickShowsTheCreditsAndTheClosingKeyIsLeftForTheNextPoll) {
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  static std::vector<uint8_t> con_ventana;
+  con_ventana.clear();
+  gfx::headless::set_poll_hook([] {
+    if (DIBUS::PUNTERO_VENTANA != nullptr && con_ventana.empty()) {
+      con_ventana = gfx::framebuffer();
+      gfx::headless::push_key('x');
+    }
+  });
+  clic(mx - 80, 35);
+  gfx::headless::set_poll_hook({});
+  ASSERT_FALSE(con_ventana.empty()) << "the credits window was shown";
+  EXPECT_NE(con_ventana, antes);
+  // Background restored, logo redrawn released: the picture is as before, but for the
+  // corner pixels that the pressed face blackens and the released one does not cover.
+  size_t distintos = 0;
+  for (size_t i = 0; i < antes.size(); ++i) {
+    const int x = static_cast<int>(i % 800), y = static_cast<int>(i / 800);
+    if (gfx::framebuffer()[i] != antes[i] && !(x >= mx - 21 && x <= mx - 18 && y >= 14 && y <= 56)) ++distintos;
+  }
+  EXPECT_EQ(distintos, 0u);
+  EXPECT_TRUE(ya_muestra([this] { DIBUS::INSIGNIA(mx - 138, 14, "", 120, 42); }));
+  ASSERT_EQ(beeps().size(), 1u);
+  EXPECT_EQ(beeps()[0].hz, 1000);
+  EXPECT_TRUE(gfx::KEYPRESSED()) << "the closing key stays in the buffer";
+  paso();
+  EXPECT_FALSE(gfx::KEYPRESSED()) << "and the next poll reads it";
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(Controles, RowsZeroToNineLeaveTheStandingButtonsUntouched) {
+  const std::vector<uint8_t> pie = recorte({mx - 147, my - 101, mx - 12, my - 87});
+  const std::vector<uint8_t> logo = recorte({mx - 147, 11, mx - 12, 57});
+  static double v[10];
+  for (int r = 0; r <= 9; ++r) {
+    switch (r % 4) {
+      case 0: ucntrl::INSERT(ucntrl::TCTRLVERTEXTO::INIT(r, "uno", "dos", "tres")); break;
+      case 1: ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(r, "a", "V", 1, v[r], "b", "A", 1, v[r])); break;
+      case 2: ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(r, " x", "mH", 0, 1, 100, 30, 10, v[r])); break;
+      default: ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(r, " y", accion_a)); break;
+    }
+  }
+  ucntrl::INSERT(ucntrl::TCTRLVERTEXTO::INIT(9, "uno", "dos", "tres"));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(9, " x", "mH", 0, 1, 100, 30, 10, v[9]));
+  EXPECT_EQ(recorte({mx - 147, my - 101, mx - 12, my - 87}), pie);
+  ucntrl::INIT();
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(0, " x", "mH", 0, 1, 100, 30, 10, v[0]));
+  ucntrl::INSERT(ucntrl::TCTRLVER2VAR::INIT(0, "a", "V", 1, v[0], "b", "A", 1, v[0]));
+  EXPECT_EQ(recorte({mx - 147, 11, mx - 12, 57}), logo);
+}
+
+// Texts of a full panel: every ink stays inside the field it belongs to.
+TEST_F(Controles, AFullPanelKeepsEveryTextInsideItsField) {
+  static double ud = 0, u1 = 0;
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, "Rectificador de media", "onda con tiristor.", ""));
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(6, "Ud_med.", "V", 1, ud, "Gama m\xA1n.", "\xA7", 1, u1));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(5, " Nota", accion_a));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, "R interna", "oh", 1, -990, 990, -870, 30, variable_l));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(9, " L_CONMU", "mH", 0, 1, 100, 30, 10, variable_alpha));
+  ucntrl::UCNTRLINICIO();
+  ucntrl::TICSVISUALIZACION = 0;
+  ud = -311.1;
+  u1 = 179.5;
+  paso();
+  gfx::save_png("panel_completo.png");
+
+  // Every number and label of a variable control stays inside the control's face.
+  for (int r : {8, 9}) {
+    const int y0 = ucntrl::y_renglon(r);
+    const Rect valor = tinta({mx - 143, y0, mx - 17, y0 + 30}, 10);
+    EXPECT_GE(valor.x1, mx - 110) << "row " << r;
+    EXPECT_LE(valor.x2, mx - 17) << "row " << r;
+    EXPECT_GE(valor.y1, y0 + 14) << "row " << r;
+    EXPECT_LE(valor.y2, y0 + 30) << "row " << r;
+    const Rect limites = tinta({mx - 143, y0, mx - 17, y0 + 30}, 1);
+    EXPECT_GE(limites.y1, y0) << "row " << r;
+    EXPECT_LE(limites.y2, y0 + 16) << "row " << r;
+  }
+  // Read-out values stay inside their black fields.
+  const int y6 = ucntrl::y_renglon(6);
+  const Rect valores = tinta({mx - 147, y6 - 2, mx - 12, y6 + 42}, 14);
+  EXPECT_GE(valores.x1, mx - 90);
+  EXPECT_LE(valores.x2, mx - 39);
+  EXPECT_GE(valores.y1, y6 + 3);
+  EXPECT_LE(valores.y2, y6 + 38);
+}
+
+}  // namespace

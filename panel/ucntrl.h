@@ -1,0 +1,300 @@
+// ucntrl - the interactive control panel: the control classes (text blocks, read-outs,
+// push buttons, variable controls), the panel collections that route keys and mouse
+// events to them, and the run hooks that put the panel between the engine and the
+// experiment (one poll of keyboard and mouse after every accepted step, pause, quit).
+//
+// Sections: [geometry] [events] [controls] [panels] [globals] [run hooks] [keyboard]
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ucntrl {
+
+// ---------------------------------------------------------------- [geometry]
+// Panel rows are numbered from 0; the top of row R is at y = 60 + ALTORENGLON * R, and
+// every x is taken from the right edge of the window (GETMAXX at drawing time).
+constexpr int32_t ALTORENGLON = 43;
+constexpr int32_t Y_PRIMER_RENGLON = 60;
+constexpr int32_t y_renglon(int32_t renglon) { return Y_PRIMER_RENGLON + ALTORENGLON * renglon; }
+
+// ---------------------------------------------------------------- [events]
+enum TMOUSEEVENT : uint8_t {
+  BOTONIZQABAJO = 0,   // left button went down
+  BOTONIZQARRIBA = 1,  // left button went up
+  ARRIVO = 2,          // the pointer arrived over the control
+  ABANDONO = 3,        // the pointer left it
+  MOVIMIENTO = 4,      // the pointer moved
+  BOTONDERABAJO = 5,   // right button down
+  BOTONDERARRIBA = 6,  // right button up
+};
+
+// The character handed to the controls on a poll without a key: it matches no letter.
+constexpr char SIN_TECLA = static_cast<char>(225);
+
+// A parameterless action (a button's procedure, an engine hook).
+using TPROC = void (*)();
+
+// ---------------------------------------------------------------- [controls]
+// Base of all controls. A control draws itself once when it is built and afterwards
+// only through the operations below. The destructor plays the part of DONE.
+class TCTRL {
+ public:
+  char LETRACONTROL = '\0';  // keyboard letter; no control of the panel is given one
+  int32_t RENGLON = 0;       // panel row
+  std::string TEXTO1;        // label
+  std::string TEXTO2;        // unit
+  int32_t CAMPO = 0;         // blanks between the two texts of the base text line
+
+  TCTRL() = default;
+  TCTRL(const TCTRL&) = delete;
+  TCTRL& operator=(const TCTRL&) = delete;
+  virtual ~TCTRL() = default;
+
+  // With its letter: upper case steps up, lower case steps down. A control without a
+  // letter (NUL) ignores the keyboard.
+  virtual void ACTUARONKEY(char LETRA);
+  virtual void ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT);
+  // Base text line: "<letter>) TEXTO" at a place given by the row and INTERLINEADO.
+  virtual void WRITETXT(const std::string& TEXTO);
+  // TEXTO1, CAMPO blanks and TEXTO2 handed to WRITETXT.
+  virtual void PINTAR();
+  virtual void INCREMENTAR();
+  virtual void DECREMENTAR();
+  virtual bool TOCADOXY(int32_t X, int32_t Y);
+};
+using PCTRL = TCTRL*;
+
+// Three-line text block on blue, drawn once; no behaviour afterwards.
+class TCTRLVERTEXTO : public TCTRL {
+ public:
+  TCTRLVERTEXTO(int32_t XRENGLON, const std::string& TEXTO_ARRIBA, const std::string& TEXTO_MEDIO,
+                const std::string& TEXTO_ABAJO);
+  static TCTRLVERTEXTO* INIT(int32_t XRENGLON, const std::string& TEXTO_ARRIBA,
+                             const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO);
+  void WRITETXT(const std::string& TEXTO) override;
+  void PINTAR() override;
+};
+using PCTRLVERTEXTO = TCTRLVERTEXTO*;
+
+// Read-out of two variables; ACTUARONKEY redraws a value that changed since last shown.
+// The variables must outlive the control.
+class TCTRLVER2VAR : public TCTRL {
+ public:
+  std::string TEXTO3;  // second label
+  std::string TEXTO4;  // second unit
+  int32_t DECIMALES1 = 0;
+  int32_t DECIMALES2 = 0;
+  double VALOR_MOSTRADO1 = 0.0;
+  double VALOR_MOSTRADO2 = 0.0;
+  double* PVAR1 = nullptr;
+  double* PVAR2 = nullptr;
+
+  TCTRLVER2VAR(int32_t XRENGLON, const std::string& XTEXTO11, const std::string& XTEXTO12,
+               int32_t XDECIMALES1, double& VARIABLE1, const std::string& XTEXTO21,
+               const std::string& XTEXTO22, int32_t XDECIMALES2, double& VARIABLE2);
+  static TCTRLVER2VAR* INIT(int32_t XRENGLON, const std::string& XTEXTO11,
+                            const std::string& XTEXTO12, int32_t XDECIMALES1, double& VARIABLE1,
+                            const std::string& XTEXTO21, const std::string& XTEXTO22,
+                            int32_t XDECIMALES2, double& VARIABLE2);
+  void ACTUARONKEY(char LETRA) override;
+  void WRITETXT(const std::string& TEXTO) override;
+};
+using PCTRLVER2VAR = TCTRLVER2VAR*;
+
+// Push button: the action runs when the left button goes down and comes up over it
+// without the pointer leaving it in between. A button taller than 34 pixels shows the logo.
+class TCTRLBOTON : public TCTRL {
+ public:
+  TPROC XPROC = nullptr;  // the action (none: the button does nothing)
+  bool APRETADO = false;  // pressed
+  int32_t XX1 = 0, YY1 = 0, XX2 = 0, YY2 = 0;
+
+  TCTRLBOTON(int32_t NXX1, int32_t NYY1, int32_t NXX2, int32_t NYY2, const std::string& XTEXTO1,
+             TPROC NXPROC);
+  static TCTRLBOTON* INIT(int32_t NXX1, int32_t NYY1, int32_t NXX2, int32_t NYY2,
+                          const std::string& XTEXTO1, TPROC NXPROC);
+  void ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) override;
+  void WRITETXT(const std::string& TEXTO) override;
+  bool TOCADOXY(int32_t X, int32_t Y) override;
+  // Redraws the face, pressed or released after APRETADO.
+  virtual void PAINT();
+
+ protected:
+  TCTRLBOTON() = default;  // for descendants that lay themselves out
+};
+using PCTRLBOTON = TCTRLBOTON*;
+
+// Variable control: "<<" and ">>" step VALOR by INCR within [MIN, MAX]; the variable
+// receives VALOR * FACTOR, where FACTOR comes from the unit's SI prefix ("mH" -> 0.001).
+// Building it overwrites the variable with the initial value. The variable must outlive it.
+class TCTRLBOTONVAR : public TCTRLBOTON {
+ public:
+  double VALOR = 0.0;   // display units
+  double FACTOR = 1.0;  // display unit to variable unit
+  int32_t DESPLAZAMIENTO = 0;  // from "<<" to ">>"
+  int32_t BOTON = 0;           // half hit last: 0 "<<", 1 ">>"
+  double* PVAR = nullptr;
+  int32_t DECI = 0;
+  double MIN = 0.0, MAX = 0.0, DEF = 0.0, INCR = 0.0;
+
+  TCTRLBOTONVAR(int32_t XRENGLON, const std::string& XTEXTO1, const std::string& XTEXTO2,
+                int32_t XDECI, double XMIN, double XMAX, double XDEF, double XINCR,
+                double& VARIABLECONTROLADA);
+  static TCTRLBOTONVAR* INIT(int32_t XRENGLON, const std::string& XTEXTO1,
+                             const std::string& XTEXTO2, int32_t XDECI, double XMIN, double XMAX,
+                             double XDEF, double XINCR, double& VARIABLECONTROLADA);
+  void ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) override;
+  void WRITETXT(const std::string& TEXTO) override;
+  void INCREMENTAR() override;
+  void DECREMENTAR() override;
+  bool TOCADOXY(int32_t X, int32_t Y) override;
+  void PAINT() override;
+
+  // Limits in force (for a control with variable limits, those of its variables now).
+  virtual double minimo() const;
+  virtual double maximo() const;
+  // Sets the value as the user would have stepped it there (clamped to the limits, no
+  // beep): drawn in light green, the variable receives value * FACTOR. For batch runs.
+  void FIJAR(double valor);
+
+ protected:
+  // Black value field, then VALOR in the colour given (and TEXTO2 when asked).
+  void escribir_valor(int32_t fin_del_campo, int color, bool con_unidad);
+};
+using PCTRLBOTONVAR = TCTRLBOTONVAR*;
+
+// Variable control whose limits follow two variables and whose value follows the
+// controlled variable when the program changes it (then drawn in light grey).
+class TCTRLBOTONVAR2 : public TCTRLBOTONVAR {
+ public:
+  double* PMIN = nullptr;
+  double* PMAX = nullptr;
+
+  TCTRLBOTONVAR2(int32_t XRENGLON, const std::string& XTEXTO1, const std::string& XTEXTO2,
+                 int32_t XDECI, double& XMIN, double& XMAX, double XDEF, double XINCR,
+                 double& VARIABLECONTROLADA);
+  static TCTRLBOTONVAR2* INIT(int32_t XRENGLON, const std::string& XTEXTO1,
+                              const std::string& XTEXTO2, int32_t XDECI, double& XMIN,
+                              double& XMAX, double XDEF, double XINCR, double& VARIABLECONTROLADA);
+  void ACTUARONKEY(char LETRA) override;
+  void INCREMENTAR() override;
+  void DECREMENTAR() override;
+  double minimo() const override;
+  double maximo() const override;
+
+ private:
+  void refrescar_limites();
+  void releer();
+};
+using PCTRLBOTONVAR2 = TCTRLBOTONVAR2*;
+
+// Full-width button of a row (126 x 30 pixels) that runs a procedure.
+class TCTRLBOTONPROC : public TCTRLBOTON {
+ public:
+  TCTRLBOTONPROC(int32_t XRENGLON, const std::string& XTEXTO1, TPROC NXPROC);
+  static TCTRLBOTONPROC* INIT(int32_t XRENGLON, const std::string& XTEXTO1, TPROC NXPROC);
+};
+using PCTRLBOTONPROC = TCTRLBOTONPROC*;
+
+// ---------------------------------------------------------------- [panels]
+// An ordered collection of controls; it owns them (they live as long as the panel, and
+// the panels of the run as long as the process). Mouse events go to the control under
+// the pointer (the first inserted, where controls overlap).
+class TCONTROLES {
+ public:
+  std::vector<PCTRL> LISTA;  // insertion order
+  PCTRL PACTIVO = nullptr;   // the control under the pointer, if any
+
+  TCONTROLES() = default;  // INIT: empty, no active control
+  TCONTROLES(const TCONTROLES&) = delete;
+  TCONTROLES& operator=(const TCONTROLES&) = delete;
+  virtual ~TCONTROLES();
+
+  // ACTUARONKEY of every control, in insertion order.
+  virtual void ACTUARONKEY(char LETRA);
+  // ABANDONO to the active control when the pointer is no longer on it, ARRIVO to a new
+  // one, then the event to the active control.
+  virtual void ACTUARONMOUSE(int32_t X, int32_t Y, TMOUSEEVENT EVENTO);
+  // The first control, in insertion order, under (X, Y); none if there is none.
+  PCTRL PTOCADOXY(int32_t X, int32_t Y);
+  // PINTAR of every control, then the credit caption.
+  void PINTAR();
+  // Takes ownership of P (null is ignored).
+  void agregar(PCTRL P);
+};
+using PCONTROLES = TCONTROLES*;
+
+// ---------------------------------------------------------------- [globals]
+extern double INTERLINEADO;      // line spacing factor of the base text line
+extern uint16_t COLORTEXTO;      // colour of the base text line and of the caption
+extern PCONTROLES CONTROLES;     // operable controls (none before INIT)
+extern PCONTROLES DISPLAYS;      // read-outs, refreshed periodically (none before INIT)
+extern uint16_t XX, YY;          // pointer position at the last poll
+extern bool IZQUIERDA, CENTRO, DERECHA;  // button states at the last poll
+extern int32_t TICSVISUALIZACION;  // polls between two read-out refreshes, less one
+extern int32_t CONTADOR;           // poll counter of the read-out refresh
+extern bool PAUSA;                 // the pause is on
+extern TPROC USRINICIO;            // the experiment's start hook
+extern TPROC USRPESCA;             // the experiment's per-step hook
+
+// ---------------------------------------------------------------- [run hooks]
+// Opens the graphics window, draws the panel background, creates both panels with the
+// logo, " PAUSA" and " SALIR" buttons (" SALIR" runs the filusr::FIN installed now), and
+// wraps filusr::INICIO and filusr::PESCA. Called again, it rebuilds the panel but keeps
+// the experiment's hooks (it never wraps its own).
+void INIT();
+// Append a control (the panel owns it from then on; before INIT the panel is created).
+void INSERT(PCTRL P);
+void INSERTDISPLAY(PCTRL P);
+// Start hook: the experiment's, then the panels' PINTAR (which rewrites the caption).
+void UCNTRLINICIO();
+// Per-step hook: the experiment's, then one poll of keyboard and mouse, and more polls
+// while the pause is on.
+void UCNTRLPESCA();
+// Action of " PAUSA": a short beep and the pause toggles.
+void PPAUSA();
+// Action of the logo: a short beep and the credits window.
+void CREDITOS();
+// The credit caption near the bottom of the panel column.
+void WRITECARTEL();
+// The caption's text (code page 437).
+const std::string& texto_cartel();
+
+// ---------------------------------------------------------------- [keyboard]
+// Keys the panel itself takes (every other character goes to the controls' ACTUARONKEY):
+//   Down arrow, Tab        focus to the next operable control (top to bottom, wrapping:
+//                          logo, variable controls and procedure buttons, " PAUSA", " SALIR")
+//   Up arrow               focus to the previous one
+//   Right / Left arrow     step the focused variable control up / down (as ">>" / "<<")
+//   Enter, Space           press the focused button (not a variable control)
+//   P or p                 pause on / off (as " PAUSA")
+//   F1                     credits (as the logo)
+//   Esc                    hide the focus
+// Other extended keys do nothing. When Enter, Space or F1 opens a modal window (the
+// credits, or a note that a procedure shows), the key that closes it is dropped, so that
+// it does not open the window again; opened by the mouse, the closing key is left for
+// the next poll. The focus is shown as a yellow frame round the control,
+// drawn only once a key has moved it; the pixels under the frame come back when it moves.
+namespace tecla {
+constexpr char EXTENDIDA = '\0';  // prefix of a key without a character
+constexpr char TAB = '\t';
+constexpr char ENTER = '\r';
+constexpr char ESC = '\x1b';
+constexpr char ESPACIO = ' ';
+// Scan codes after the prefix (F5 and F6 never arrive: the kit takes them to pace the display).
+constexpr int F1 = 59;
+constexpr int FLECHA_ARRIBA = 72;
+constexpr int FLECHA_IZQUIERDA = 75;
+constexpr int FLECHA_DERECHA = 77;
+constexpr int FLECHA_ABAJO = 80;
+}  // namespace tecla
+
+// The control that has the keyboard focus, or none.
+PCTRL control_con_foco();
+// Colour of the focus frame.
+constexpr int COLOR_FOCO = 14;
+
+}  // namespace ucntrl
