@@ -133,6 +133,8 @@ void set_rgb(int index, Rgb rgb) {
 
 bool close_requested() { return detail::close_asked; }
 
+void headless::request_close() { detail::close_asked = true; }
+
 std::string cp437_to_utf8(const std::string& s) {
   std::string out;
   out.reserve(s.size());

@@ -204,6 +204,8 @@ void push_mouse(int x, int y, int buttons);
 // POLLMOUSEEVENT, GETMOUSE*): scripted tests feed their events from here. Pass {} to clear.
 // Not re-entered: polls made by the hook itself do not call it. CLOSEGRAPH clears it.
 void set_poll_hook(std::function<void()> hook);
+// As if the window's close button had been clicked (see close_requested).
+void request_close();
 }  // namespace headless
 
 // The framebuffer: one palette index per pixel, row-major, width x height.

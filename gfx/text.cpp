@@ -271,8 +271,9 @@ class Fonts {
   void load_truetype(const SizeCache& sc, uint8_t byte, Glyph& g) {
     FT_Face f = faces_[sc.slot].face;
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(sc.em));
-    const char32_t cp = byte == 0 ? U' ' : CP437_TO_UNICODE[byte];
-    render_into(f, FT_Get_Char_Index(f, cp), byte == 0, g);
+    // A tab (which the panel's texts contain) is white space, not the code page's ring glyph.
+    const char32_t cp = byte == 0 || byte == 9 ? U' ' : CP437_TO_UNICODE[byte];
+    render_into(f, FT_Get_Char_Index(f, cp), byte == 0 || byte == 9, g);
   }
 
   // Renders glyph index of face f (its size already set) as runs; a blank keeps only its advance.

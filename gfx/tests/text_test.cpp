@@ -218,6 +218,31 @@ TEST_F(Text, CodePageLettersDrawTheirOwnGlyphs) {
   EXPECT_GE(bounds(drawn(100, 100, "\xB3")).y2 - bounds(drawn(100, 100, "\xB3")).y1 + 1, gfx::TEXTHEIGHT("H") - 2);
 }
 
+TEST_F(Text, ATabIsWhiteSpaceLikeABlank) {
+  // Read-out labels begin with a tab: it must leave a gap, not draw the code page's ring.
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+  EXPECT_TRUE(drawn(100, 100, "\t").empty());
+  EXPECT_EQ(drawn(100, 100, "\tUd"), drawn(100, 100, " Ud"));
+}
+
+TEST_F(Text, DesktopTextInUtf8UsesTheRequestedFaceAndColour) {
+  const gfx::TextFace regular{gfx::SANSSERIFFONT, 27, false};
+  const gfx::TextFace bold{gfx::SANSSERIFFONT, 27, true};
+  gfx::set_rgb(40, {0, 120, 215});
+  gfx::CLEARDEVICE();
+  const int w = gfx::draw_text_utf8(10, 10, "FENÓMENO", regular, 40);
+  const auto tinta = ink();
+  ASSERT_FALSE(tinta.empty());
+  for (const auto& [x, y] : tinta) EXPECT_EQ(gfx::GETPIXEL(x, y), 40);
+  EXPECT_EQ(w, gfx::text_width_utf8("FENÓMENO", regular));
+  EXPECT_GE(bounds(tinta).y1, 10);
+  EXPECT_LE(bounds(tinta).y2, 10 + 27 + 8);
+  // Bold is a face of its own: the same letters with thicker strokes.
+  gfx::CLEARDEVICE();
+  gfx::draw_text_utf8(10, 10, "FENÓMENO", bold, 40);
+  EXPECT_GT(ink().size(), tinta.size() * 5 / 4);
+}
+
 TEST_F(Text, TextIsClippedToTheViewportAndHasNoBackground) {
   gfx::SETBKCOLOR(0);
   gfx::SETFILLSTYLE(gfx::SOLIDFILL, 2);
