@@ -1,7 +1,12 @@
 // PlotMems - spectrum bar charts of a waveform memory.
 #include "scope/plotmems.h"
 
+#include <charconv>
 #include <cmath>
+#include <sstream>
+#include <string>
+
+#include "gfx/graph.h"
 
 #include "mat/matreal.h"
 #include "scope/traxp.h"
@@ -33,6 +38,28 @@ void PLOTMEM_ESPECTROUNBAR(int32_t CANAL, const memorias::TMEMORIA& MEMORIA, int
   espectro(CANAL, MEMORIA, BAR1, BAR2, COLORPAR, COLORIMPAR, [](double p) { return std::sqrt(p); });
 }
 
+void ROTULO_ARMONICOS(int32_t CANAL, int32_t NP, int32_t ARMONICOINICIAL, const std::string& TEXTO) {
+  const traxp::CUADRO& c = traxp::CANAL[CANAL];
+  gfx::TextSettingsType saved;
+  gfx::GETTEXTSETTINGS(saved);
+  gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
+  std::istringstream palabras(TEXTO);
+  std::string palabra;
+  while (palabras >> palabra) {
+    int32_t armonico = 0;
+    if (palabra != "O" && palabra != "0") {
+      const auto [fin, error] = std::from_chars(palabra.data(), palabra.data() + palabra.size(), armonico);
+      if (error != std::errc() || fin != palabra.data() + palabra.size()) continue;
+    }
+    // Position p spans p .. p + 1 on an axis from 1 (left edge) to NP (right edge); its bar
+    // stands over the middle of that span.
+    const double p = armonico - ARMONICOINICIAL + 1;
+    const double x = c.XP1 + (p + 0.5 - 1.0) * (c.XP2 - c.XP1) / (NP - 1);
+    gfx::OUTTEXTXY(static_cast<int>(std::lround(x)), c.YP2 + 2, palabra);
+  }
+  gfx::SETTEXTJUSTIFY(saved.horiz, saved.vert);
+}
+
 void PLOTMEM_ESPECTROUNU1BAR_0_25(int32_t CANAL, const memorias::TMEMORIA& MEMORIA) {
   constexpr int32_t primera = 0;
   constexpr int32_t ultima = 26;
@@ -46,7 +73,7 @@ void PLOTMEM_ESPECTROUNU1BAR_0_25(int32_t CANAL, const memorias::TMEMORIA& MEMOR
   traxp::DEFINAX(CANAL, 1.0, static_cast<double>(np - 1) / traxp::GRIDX);
   traxp::YLABEL("20% /DIV");
   traxp::GRIDHORIZONTAL();
-  traxp::XLABEL("O  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25");
+  ROTULO_ARMONICOS(CANAL, np, primera, "O  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25");
   // Without a fundamental every relative height is undefined: no bars.
   if (!(u1 > 0.0)) return;
   for (int32_t k = primera; k <= ultima - 1; ++k) {

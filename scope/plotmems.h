@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "scope/memorias.h"
 
@@ -22,5 +23,11 @@ void PLOTMEM_ESPECTROUNBAR(int32_t CANAL, const memorias::TMEMORIA& MEMORIA, int
 // red. A waveform without fundamental gets the grid and the labels but no bars. Leaves
 // GRIDX = 26 and GRIDY = 6.
 void PLOTMEM_ESPECTROUNU1BAR_0_25(int32_t CANAL, const memorias::TMEMORIA& MEMORIA);
+
+// The harmonic numbers of a bar chart of NP positions, each centred under its bar below
+// the frame of channel CANAL: TEXTO lists them separated by blanks ("O" or "0" for the
+// mean value), the first position standing for ARMONICOINICIAL. The numbers stay under
+// their bars whatever the frame's width and the font's size.
+void ROTULO_ARMONICOS(int32_t CANAL, int32_t NP, int32_t ARMONICOINICIAL, const std::string& TEXTO);
 
 }  // namespace PlotMems

@@ -159,10 +159,12 @@ void DEFINACOLOR(int32_t C, int COLOR) { CANAL[C].COLOR = static_cast<uint16_t>(
 void ACTIVECANAL(int32_t K) { ACTIVO = K; }
 
 // ---------------------------------------------------------------- [drawing]
-void TRAZO(int32_t N, double Y) { TRAZOXY(N, T, Y); }
+void TRAZO(int32_t N, double Y) {
+  if (OBSERVADOR_TRAZO != nullptr) OBSERVADOR_TRAZO(N, T, Y);
+  TRAZOXY(N, T, Y);
+}
 
 void TRAZOXY(int32_t N, double X, double Y) {
-  if (OBSERVADOR_TRAZO != nullptr) OBSERVADOR_TRAZO(N, X, Y);
   ACTIVO = N;
   CUADRO& c = CANAL[N];
   const double fx = (X - c.X1) * (c.XP2 - c.XP1) / (c.X2 - c.X1);
@@ -197,7 +199,9 @@ void BORRECANAL(int32_t KANAL, int COLORFONDO) {
   if (OBSERVADOR_BORRADO != nullptr) OBSERVADOR_BORRADO(KANAL);
   ACTIVO = KANAL;
   const CUADRO& c = CANAL[KANAL];
-  gfx::SETFILLSTYLE(gfx::SOLIDFILL, COLORFONDO);
+  // Colour 0 stands for the background, as in the classic kit: the frame goes back to the
+  // colour it was laid out with, and traces drawn in black stay visible on it.
+  gfx::SETFILLSTYLE(gfx::SOLIDFILL, COLORFONDO == NEGRO ? c.FONDO : COLORFONDO);
   gfx::BAR(c.XP1, c.YP1, c.XP2, c.YP2);
 }
 

@@ -158,8 +158,8 @@ void PLOTREALBAR(int32_t KANAL, int32_t NP, double P, int COLOR, double VALOR1, 
 // ---------------------------------------------------------------- [observers]
 // Optional procedures that see what the plotter is asked to draw, for batch runs that
 // record the traces or capture the screen at a given moment. Null: nobody watches.
-// OBSERVADOR_TRAZO receives every point given to TRAZOXY (and so TRAZO), in user values,
-// before it is drawn; OBSERVADOR_BORRADO the channel that BORRECANAL is about to clear.
+// OBSERVADOR_TRAZO receives every point given to TRAZO (the traces of a sweep; not the
+// bars of the spectrum charts, which use TRAZOXY), in user values, before it is drawn; OBSERVADOR_BORRADO the channel that BORRECANAL is about to clear.
 using ObservadorTrazo = void (*)(int32_t N, double X, double Y);
 using ObservadorBorrado = void (*)(int32_t KANAL);
 extern ObservadorTrazo OBSERVADOR_TRAZO;

@@ -162,6 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {{20, 20, 539, 529}, {20, 559, 539, 1068}, {559, 20, 1078, 529}, {559, 559, 1078, 1068}}},
         LayoutCase{1024, 768, 12, 1, 1, {{48, 48, 767, 743}}}));
 
+TEST_F(TraxpTest, BorrecanalWithColourZeroGoesBackToTheFramesBackground) {
+  // The simulations clear their frames with colour 0 at every sweep and draw some traces
+  // in black: colour 0 means the background the frame was laid out with, so those traces
+  // stay visible from the second sweep on.
+  open(800, 600);
+  SUBPLOT(1, 2);
+  const CUADRO& c = CANAL[1];
+  BORRECANAL(1, AMARILLO);
+  BORRECANAL(1, NEGRO);
+  const int inside = gfx::GETPIXEL(c.XP1 + 5, c.YP1 + 5);
+  EXPECT_EQ(inside, c.FONDO);
+  EXPECT_EQ(inside, GRISCLARO);
+  DEFINACOLOR(1, NEGRO);
+  TRAXP_T = 0.5 * (c.X1 + c.X2);
+  TRAZO(1, 0.5 * (c.Y1 + c.Y2));
+  EXPECT_EQ(gfx::GETPIXEL((c.XP1 + c.XP2) / 2, (c.YP1 + c.YP2) / 2), NEGRO);
+}
+
 TEST_F(TraxpTest, BorrecanalFillsTheFrameEdgesIncludedAndNothingElse) {
   open(800, 600);
   SUBPLOT(1, 2);
@@ -693,9 +711,11 @@ TEST_F(TraxpTest, ObserversSeePointsAndClearsBeforeTheyAreDrawn) {
     seen.cleared.emplace_back(k, gfx::framebuffer()[seen.probe_y * 800 + seen.probe_x]);
   };
   DEFINACOLOR(0, ROJO);
-  TRAZOXY(0, 10.0, 20.0);
+  TRAXP_T = 10.0;
+  TRAZO(0, 20.0);
   TRAXP_T = 30.0;
   TRAZO(0, 40.0);
+  TRAZOXY(0, 35.0, 45.0);  // bars and other direct points are not traces of the sweep
   BORRECANAL(0, AMARILLO);
   OBSERVADOR_TRAZO = nullptr;
   OBSERVADOR_BORRADO = nullptr;
