@@ -39,6 +39,12 @@ template <typename Body>
 Outcome run_child(Input input, Body body) {
   int out[2], err[2], in[2];
   if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) return {};
+  if (input == Input::kLineReady) {
+    // The line is in the pipe before the child starts, so the child always finds it and
+    // the parent never writes into a pipe whose reader has already gone.
+    const char line[] = "\n";
+    if (write(in[1], line, 1) != 1) ADD_FAILURE() << "could not feed the child";
+  }
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -67,10 +73,6 @@ Outcome run_child(Input input, Body body) {
   close(out[1]);
   close(err[1]);
   close(in[0]);
-  if (input == Input::kLineReady) {
-    const char line[] = "\n";
-    if (write(in[1], line, 1) != 1) ADD_FAILURE() << "could not feed the child";
-  }
   // For kIdlePipe the write end stays open and empty while the child runs.
   Outcome o;
   const auto start = std::chrono::steady_clock::now();
