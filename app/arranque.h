@@ -1,0 +1,25 @@
+// arranque - program start: every module's start-up work, in one place, and the two ways
+// a simulation is started (in the window, or headless as a batch run).
+#pragma once
+
+#include <iosfwd>
+
+#include "app/cli.h"
+#include "experiments/common/registro.h"
+
+namespace arranque {
+
+// Opens the trace log, resets the plotter's channels, reads pathDrvs.cfg.
+void INICIAR_MODULOS();
+
+// Runs a simulation in the full-screen graphics window of the given canvas; never returns.
+[[noreturn]] void EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o);
+
+// Runs a simulation headless for o.barridos sweeps, then writes the panel's read-outs
+// (label, value, unit; UTF-8) on `out`. Returns the exit code.
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out);
+
+// A text of the program (code page 437 bytes) in UTF-8.
+std::string A_UTF8(const std::string& cp437);
+
+}  // namespace arranque

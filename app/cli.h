@@ -1,0 +1,29 @@
+// cli - the command line: what the user asked for, parsed and checked.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+enum class Accion { Lanzador, Ayuda, Lista, Ejecutar };
+
+struct Opciones {
+  Accion accion = Accion::Lanzador;
+  std::string unidad;           // --run NAME
+  bool headless = false;        // --headless
+  int barridos = 0;             // --sweeps N (headless only; 0 = not given)
+  std::vector<std::pair<std::string, double>> sets;  // --set VAR=VALUE
+  std::string png;              // --png FILE (headless only)
+  std::string csv;              // --csv FILE (headless only)
+  int ancho = 800, alto = 600;  // --canvas WxH
+};
+
+// Parses argv. On error returns false with a one-line message in `error`.
+bool ANALIZAR(const std::vector<std::string>& args, Opciones& opciones, std::string& error);
+
+// The text of --help.
+std::string AYUDA();
+
+}  // namespace cli

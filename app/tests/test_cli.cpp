@@ -1,0 +1,71 @@
+// Tests of the command-line parser: what each line asks for, and the one-line errors.
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+
+namespace {
+
+struct Caso {
+  std::vector<std::string> args;
+  bool valido;
+  cli::Accion accion;
+  std::string error_contiene;
+};
+
+class Cli : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Cli, ParsesOrRefuses) {
+  const Caso& c = GetParam();
+  cli::Opciones o;
+  std::string error;
+  const bool ok = cli::ANALIZAR(c.args, o, error);
+  EXPECT_EQ(ok, c.valido) << error;
+  if (ok) {
+    EXPECT_EQ(o.accion, c.accion);
+  } else {
+    EXPECT_NE(error.find(c.error_contiene), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line only";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lineas, Cli,
+    ::testing::Values(Caso{{}, true, cli::Accion::Lanzador, ""}, Caso{{"--help"}, true, cli::Accion::Ayuda, ""},
+                      Caso{{"--list"}, true, cli::Accion::Lista, ""},
+                      Caso{{"--run", "U_ZARVEL11"}, true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--run", "U_ZARVEL11", "--headless", "--sweeps", "3", "--set", "ALPHA=45", "--png",
+                            "a.png", "--csv", "a.csv", "--canvas", "1024x768"},
+                           true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--bogus"}, false, cli::Accion::Lanzador, "unknown option '--bogus'"},
+                      Caso{{"--run"}, false, cli::Accion::Lanzador, "needs a value"},
+                      Caso{{"--run", "X", "--headless", "--sweeps", "0"}, false, cli::Accion::Lanzador, "--sweeps"},
+                      Caso{{"--run", "X", "--headless", "--sweeps", "2x"}, false, cli::Accion::Lanzador, "--sweeps"},
+                      Caso{{"--run", "X", "--set", "ALPHA"}, false, cli::Accion::Lanzador, "VAR=VALUE"},
+                      Caso{{"--run", "X", "--set", "ALPHA=abc"}, false, cli::Accion::Lanzador, "VAR=VALUE"},
+                      Caso{{"--run", "X", "--set", "=3"}, false, cli::Accion::Lanzador, "VAR=VALUE"},
+                      Caso{{"--run", "X", "--canvas", "100x100"}, false, cli::Accion::Lanzador, "--canvas"},
+                      Caso{{"--run", "X", "--canvas", "800"}, false, cli::Accion::Lanzador, "--canvas"},
+                      Caso{{"--run", "X", "--png", "a.png"}, false, cli::Accion::Lanzador, "--headless"},
+                      Caso{{"--headless"}, false, cli::Accion::Lanzador, "--run NAME"},
+                      Caso{{"--list", "--run", "X"}, false, cli::Accion::Lanzador, "do not go together"}),
+    [](const ::testing::TestParamInfo<Caso>& info) { return "caso" + std::to_string(info.index); });
+
+TEST(CliValues, KeepsWhatWasAsked) {
+  cli::Opciones o;
+  std::string error;
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "zarvel31", "--headless", "--set", "ALPHA=45.5", "--set", "LCARGA=-3",
+                             "--canvas", "1024x768"},
+                            o, error))
+      << error;
+  EXPECT_EQ(o.unidad, "zarvel31");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.barridos, 1);  // one sweep unless told otherwise
+  ASSERT_EQ(o.sets.size(), 2u);
+  EXPECT_EQ(o.sets[0].first, "ALPHA");
+  EXPECT_DOUBLE_EQ(o.sets[0].second, 45.5);
+  EXPECT_DOUBLE_EQ(o.sets[1].second, -3.0);
+  EXPECT_EQ(o.ancho, 1024);
+  EXPECT_EQ(o.alto, 768);
+}
+
+}  // namespace

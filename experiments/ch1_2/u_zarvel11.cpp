@@ -1,0 +1,161 @@
+// U_ZARVEL11 - chapter 1: half-wave rectifier, one thyristor feeding 10 ohm from the network.
+// Sections: circuit, firing, screen, per step (with the end of sweep), panel.
+#include "experiments/ch1_2/u_zarvel11.h"
+
+#include <cmath>
+
+#include "engine/filusr.h"
+#include "engine/lib_basi.h"
+#include "engine/variable.h"
+#include "experiments/common/protocolo.h"
+#include "gfx/graph.h"
+#include "panel/dibus.h"
+#include "panel/ucntrl.h"
+#include "scope/plotmems.h"
+#include "scope/traxp.h"
+
+namespace U_ZARVEL11 {
+
+namespace {
+constexpr double W = 314.1592653589793;
+constexpr double SEXRAD = 0.017453292519943295;
+}  // namespace
+
+double ALPHA = 30.0;
+double UD = 91.0;
+double U1 = 105.8;
+memorias::TMEMORIA* MEM1 = nullptr;
+
+// ---------------------------------------------------------------- circuit
+namespace {
+
+void CIRT1() {
+  lib_basi::VG(1, 0, 1, 311);  // source: V[1] = 311 RF[1]
+  lib_basi::R(2, 0, 10);       // load
+}
+
+void CIRT2() { lib_basi::TH(1, 2, DISPARO()); }
+
+void FUNCSR(double T) { variable::RF[1] = std::sin(W * T); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- firing
+bool DISPARO() {
+  double taux = variable::T;
+  while (taux >= 0.02) taux -= 0.02;
+  const double wt = W * taux;
+  return ALPHA * SEXRAD <= wt && wt <= ALPHA * SEXRAD + 0.0628;
+}
+
+// ---------------------------------------------------------------- screen
+namespace {
+
+void INICIO() {
+  variable::NN = 2;
+  variable::NINDEP = 1;
+  variable::TINICIAL = 0;
+  variable::TFINAL = 0.02;
+  variable::DTMAX0 = 0.000005;
+  variable::DTMIN = variable::DTMAX0 / 100;
+  variable::PASODIVISOR = 6;
+  variable::TMAXTMIN = 1000;
+  traxp::TRAXP_TINICIAL = 0;
+  traxp::TRAXP_TFINAL = 0.02;
+  traxp::INICIEGR();
+  traxp::GRIDX = 12;
+  traxp::GRIDY = 8;
+  traxp::SUBPLOT(1, 4);
+
+  traxp::DEFINAY(0, -400, 100);
+  traxp::TITULO("Tensi\xA2n de la fuente");
+  traxp::XLABEL("30\xA7/DIV");
+  traxp::YLABEL("100 V/DIV");
+  traxp::LINEA0();
+  traxp::GRID();
+
+  traxp::DEFINAY(1, -400, 100);
+  traxp::TITULO("Tensi\xA2n en la carga (negro) y comando de disparo (rojo/adimensional)");
+  traxp::XLABEL("30 \xA7/DIV");
+  traxp::YLABEL("100 V/DIV");
+  traxp::LINEA0();
+  traxp::GRID();
+
+  traxp::DEFINAY(2, -400, 100);
+  traxp::TITULO("Tensi\xA2n sobre el tiristor");
+  traxp::XLABEL("30 \xA7/DIV");
+  traxp::YLABEL("100 A/DIV");
+  traxp::LINEA0();
+  traxp::GRID();
+
+  traxp::DEFINAY(3, -10, 2.5);
+  traxp::TITULO("Magnitud de arm\xA2nicos en uD(t) (1 al 25) respecto al primero. ");
+
+  traxp::SUPERPONGA(4, 1);
+  traxp::DEFINACOLOR(0, 1);
+  traxp::DEFINACOLOR(1, 0);
+  traxp::DEFINACOLOR(4, 4);
+  traxp::DEFINACOLOR(2, 1);
+  traxp::DEFINACOLOR(3, 4);
+}
+
+// ---------------------------------------------------------------- per step
+void PESCA() {
+  using variable::T;
+  using variable::V;
+  gfx::DELAY(1);
+  traxp::TRAXP_T = T;
+  DIBUS::ANOTAR_EVENTO(1, 1.0, ALPHA, 18000 * T, traxp::PUNTOX() + 20, protocolo::PIX(200), protocolo::PIX(200),
+                       protocolo::PIX(200), protocolo::PIX(200), protocolo::PIX(200), "\xE0");
+  traxp::TRAZO(0, V[1]);
+  traxp::TRAZO(2, V[1] - V[2]);
+  traxp::TRAZO(1, V[2]);
+  traxp::TRAZO(4, DISPARO() ? -100 : -300);
+  MEM1->TIC(T, V[2]);
+
+  if (T >= variable::TFINAL) {
+    for (int32_t c = 0; c <= 4; ++c) {
+      traxp::BORRECANAL(c, 0);
+      traxp::DESLIGUE(c);
+      traxp::BORDE();
+      if (c != 3) {
+        traxp::GRID();
+        traxp::LINEA0();
+      }
+    }
+    MEM1->FFT();
+    UD = MEM1->VALORMEDIO();
+    U1 = std::sqrt(MEM1->POTENCIAARMONICA(1));
+    PlotMems::PLOTMEM_ESPECTROUNU1BAR_0_25(3, *MEM1);
+    traxp::GRIDX = 12;
+    traxp::GRIDY = 8;
+    variable::T = T - variable::TFINAL + variable::TINICIAL;
+    MEM1->RETROCESOBARRIDO(variable::TFINAL - variable::TINICIAL);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- panel
+void RUN_ZARVEL11() {
+  traxp::QUITA = 5;
+  UD = 91.0;
+  U1 = 105.8;
+  filusr::CIRT1 = CIRT1;
+  filusr::CIRT2 = CIRT2;
+  filusr::FUNCSR = FUNCSR;
+  filusr::INICIO = INICIO;
+  filusr::PESCA = PESCA;
+  filusr::FIN = protocolo::FIN_CERRANDO;
+  MEM1 = memorias::TMEMORIA::CREATE_INIT(0.000009765625, 2048, 0, 0);
+  ucntrl::INIT();
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, "Rectificador de media", "onda con tiristor.", ""));
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, UD, "U1", "Vef", 1, U1));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 0, 170, 30, 2, ALPHA));
+  protocolo::PARAMETRO("ALPHA", ALPHA);
+  protocolo::PASEO();
+  MEM1->FREE();
+  MEM1 = nullptr;
+}
+
+}  // namespace U_ZARVEL11

@@ -1,0 +1,580 @@
+// puente3 - the six-pulse thyristor bridge shared by the chapter-3 simulations.
+#include "experiments/ch3/puente3.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/filusr.h"
+#include "engine/lib_basi.h"
+#include "engine/libep.h"
+#include "engine/variable.h"
+#include "experiments/common/protocolo.h"
+#include "panel/dibus.h"
+#include "panel/ucntrl.h"
+#include "scope/memorias.h"
+#include "scope/plotmems.h"
+#include "scope/traxp.h"
+
+namespace puente3 {
+
+using variable::V;
+
+// ---------------------------------------------------------------- [circuit]
+void FUNCSR(double T) {
+  variable::RF[1] = std::sin(W * T);
+  variable::RF[2] = std::sin(W * T - DESFASE_S);
+  variable::RF[3] = std::sin(W * T - DESFASE_T);
+}
+
+void FUENTES(const PlanDeNodos& plan) {
+  for (int32_t k = 0; k < 3; ++k) lib_basi::VG(k + 1, plan.neutro, plan.fase[k], TENSION_PICO);
+}
+
+void SENSORES(const PlanDeNodos& plan, double r) {
+  for (int32_t k = 0; k < 3; ++k)
+    if (plan.anodo[k] != plan.fase[k]) lib_basi::R(plan.fase[k], plan.anodo[k], r);
+  for (int32_t k = 0; k < 3; ++k)
+    if (plan.catodo[k] != plan.fase[k] && plan.catodo[k] != plan.anodo[k])
+      lib_basi::R(plan.fase[k], plan.catodo[k], r);
+}
+
+void FUENTES_Y_SENSORES(double r) {
+  FUENTES(PLAN_SENSADO);
+  SENSORES(PLAN_SENSADO, r);
+}
+
+namespace {
+
+// Thyristor K (1..6) in firing order: its anode and cathode in a plan. Odd K are the
+// upper valves of phases R, S, T (K = 1, 3, 5); even K the lower valves of T, R, S.
+struct Terminales {
+  int32_t anodo, catodo;
+};
+Terminales terminales(const PlanDeNodos& plan, int32_t K) {
+  if (K % 2 == 1) return {plan.anodo[(K - 1) / 2], plan.positivo};
+  constexpr std::array<int32_t, 3> fase_del_inferior{2, 0, 1};  // T2: T, T4: R, T6: S
+  return {0, plan.catodo[fase_del_inferior[K / 2 - 1]]};
+}
+
+}  // namespace
+
+void VALVULAS(const PlanDeNodos& plan, const ClasesDeValvulas& clases, double ALPHA) {
+  for (int32_t K = 1; K <= 6; ++K) {
+    const Terminales t = terminales(plan, K);
+    switch (clases[K - 1]) {
+      case Valvula::TH:
+        lib_basi::TH(t.anodo, t.catodo, DISPARO(K, ALPHA));
+        break;
+      case Valvula::THMI:
+        lib_basi::THMI(t.anodo, t.catodo, DISPARO(K, ALPHA));
+        break;
+      case Valvula::DIODO:
+        libep::DIODO(t.anodo, t.catodo);
+        break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- [firing]
+bool COMPUERTA(int32_t K, double ALPHA, double T) {
+  const double vref = -std::cos(ALPHA * SEXRAD);
+  const double theta = W * T - DESFASE_S - (K - 1) * 3.141592653589793 / 3.0;
+  return std::sin(theta) >= vref && std::cos(theta) >= 0.0;
+}
+
+bool DISPARO(int32_t K, double ALPHA) { return COMPUERTA(K, ALPHA, variable::T); }
+
+// ---------------------------------------------------------------- [measured quantities]
+std::array<double, 6> CORRIENTES(const PlanDeNodos& plan, double r) {
+  std::array<double, 6> i{};
+  for (int32_t K = 1; K <= 6; ++K) {
+    const Terminales t = terminales(plan, K);
+    // The sensing resistor joins the valve's terminal to its phase: the upper valve's
+    // current flows from the phase into the anode, the lower valve's from the cathode
+    // into the phase.
+    if (K % 2 == 1) {
+      const int32_t fase = plan.fase[(K - 1) / 2];
+      i[K - 1] = (V[fase] - V[t.anodo]) / r;
+    } else {
+      constexpr std::array<int32_t, 3> fase_del_inferior{2, 0, 1};
+      const int32_t fase = plan.fase[fase_del_inferior[K / 2 - 1]];
+      i[K - 1] = (V[t.catodo] - V[fase]) / r;
+    }
+  }
+  return i;
+}
+
+double CORRIENTE_FASE_R(const PlanDeNodos& plan, double r) {
+  const int32_t f = plan.fase[0];
+  if (plan.anodo[0] == plan.catodo[0]) return (V[f] - V[plan.anodo[0]]) / r;
+  return (2.0 * V[f] - V[plan.anodo[0]] - V[plan.catodo[0]]) / r;
+}
+
+std::array<double, 6> TENSIONES_DE_LINEA(const PlanDeNodos& plan) {
+  const double r = V[plan.fase[0]], s = V[plan.fase[1]], t = V[plan.fase[2]];
+  return {r - s, s - t, t - r, s - r, t - s, r - t};
+}
+
+double BLOQUE_ENCENDIDO(double corriente) { return corriente > 8.0 ? 10.0 : 0.0; }
+
+// ---------------------------------------------------------------- [screen]
+void PREPARAR_PANTALLA(const Ventana& v) {
+  variable::NN = v.NN;
+  variable::NINDEP = 3;
+  variable::TINICIAL = 0.0;
+  variable::TFINAL = v.TFINAL;
+  variable::DTMAX0 = v.DTMAX0;
+  variable::DTMIN = variable::DTMAX0 / v.divisor_dtmin;
+  variable::PASODIVISOR = 6;
+  variable::TMAXTMIN = 1000;
+  traxp::TRAXP_TINICIAL = variable::TINICIAL;
+  traxp::TRAXP_TFINAL = variable::TFINAL;
+  traxp::INICIEGR();
+  traxp::GRIDX = v.GRIDX;
+  traxp::GRIDY = v.GRIDY;
+  traxp::SUBPLOT(1, v.filas);
+}
+
+void DEFINIR_MARCOS(std::initializer_list<Marco> marcos, int32_t gridy_comun) {
+  for (const Marco& m : marcos) {
+    traxp::GRIDY = m.gridy != 0 ? m.gridy : gridy_comun;
+    traxp::DEFINAY(m.canal, m.y0, m.dy);
+    if (m.titulo != nullptr) traxp::TITULO(m.titulo);
+    if (m.xlabel != nullptr) traxp::XLABEL(m.xlabel);
+    if (m.ylabel != nullptr) traxp::YLABEL(m.ylabel);
+    if (m.linea0) traxp::LINEA0();
+    if (m.grid) traxp::GRID();
+    traxp::GRIDY = gridy_comun;
+  }
+}
+
+Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel) {
+  return {canal, y0, dy,
+          "uD(t) (amarillo) y tensiones de linea: +-RS(rojo),+-ST(negro),+-TR(azul)",
+          "30\xA7/DIV", ylabel};
+}
+
+void SUPERPONER(std::initializer_list<int32_t> canales, int32_t marco) {
+  for (int32_t c : canales) traxp::SUPERPONGA(c, marco);
+}
+
+void COLOREAR(std::initializer_list<Color> colores) {
+  for (const Color& c : colores) traxp::DEFINACOLOR(c.canal, c.color);
+}
+
+void COLOREAR_LINEAS(const SeisCanales& canales) {
+  constexpr std::array<int, 6> colores{traxp::ROJO, traxp::NEGRO, traxp::AZUL,
+                                       traxp::ROJO, traxp::NEGRO, traxp::AZUL};
+  for (size_t k = 0; k < canales.size(); ++k) traxp::DEFINACOLOR(canales[k], colores[k]);
+}
+
+void COLOREAR_TIRISTORES(const SeisCanales& canales, int color_t1, int color_t4) {
+  for (size_t k = 0; k < canales.size(); ++k)
+    traxp::DEFINACOLOR(canales[k],
+                       k == 0 ? color_t1 : k == 3 ? color_t4 : static_cast<int>(traxp::GRISOSCURO));
+}
+
+void PANTALLA_DE_PUENTE(int32_t NN, int32_t filas, const Marco& corrientes,
+                        std::initializer_list<Marco> otros) {
+  PREPARAR_PANTALLA({NN, PERIODO, 0.000005, 100.0, 12, 10, filas});
+  DEFINIR_MARCOS({MARCO_UD_Y_LINEAS(0, -750.0, 150.0, "150 V/DIV"), corrientes}, 10);
+  DEFINIR_MARCOS(otros, 10);
+}
+
+Marco MARCO_ESPECTRO_FASE_R(int32_t canal) {
+  return {canal, -12.5, 2.5, "Magnitud de arm\xA2nicos en iR(t) (1 al 25) respecto al primero.",
+          nullptr, nullptr, false, false};
+}
+
+void COLOCAR_CANALES(const SeisCanales& lineas, std::initializer_list<int32_t> mas_en_marco_1,
+                     std::initializer_list<int32_t> en_marco_2, int color_t1, int color_t4,
+                     std::initializer_list<Color> otros) {
+  for (int32_t c : lineas) traxp::SUPERPONGA(c, 0);
+  SUPERPONER({6, 7, 8, 9, 10}, 1);
+  SUPERPONER(mas_en_marco_1, 1);
+  SUPERPONER(en_marco_2, 2);
+  traxp::DEFINACOLOR(0, traxp::AMARILLO);
+  COLOREAR_LINEAS(lineas);
+  COLOREAR_TIRISTORES(TIRISTORES_EN_MARCO_1, color_t1, color_t4);
+  COLOREAR(otros);
+}
+
+Marco MARCO_CORRIENTES(int32_t canal, const char* titulo, const char* xlabel,
+                       const char* ylabel, int32_t gridy) {
+  return {canal, 0.0, 10.0, titulo, xlabel, ylabel, false, true, gridy};
+}
+
+Marco MARCO_FASE_R(int32_t canal, const char* titulo, const char* xlabel) {
+  return {canal, -12.5, 2.5, titulo, xlabel, "2.5 A/DIV"};
+}
+
+// ---------------------------------------------------------------- [per step]
+int32_t COMENZAR_PASO(double& WT) {
+  traxp::TRAXP_T = variable::T;
+  WT = GRADOS_POR_SEGUNDO * variable::T;
+  return traxp::PUNTOX() + 21;
+}
+
+void TRAZO_DOBLE(int32_t canal, double a, double b) {
+  traxp::TRAZO(canal, a);
+  traxp::TRAZO(canal, b);
+}
+
+void TRAZO_GRUESO(int32_t canal, double valor, double media_anchura) {
+  TRAZO_DOBLE(canal, valor + media_anchura, valor - media_anchura);
+}
+
+void TRAZAR_LINEAS(const SeisCanales& canales, const PlanDeNodos& plan) {
+  const std::array<double, 6> u = TENSIONES_DE_LINEA(plan);
+  for (size_t k = 0; k < canales.size(); ++k) traxp::TRAZO(canales[k], u[k]);
+}
+
+namespace {
+
+void trazar_bloques(const Bloque* bloques, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    traxp::TRAZO(bloques[k].canal, bloques[k].corriente + bloques[k].base);
+  for (size_t k = 0; k < n; ++k) traxp::TRAZO(bloques[k].canal, bloques[k].base);
+}
+
+}  // namespace
+
+void TRAZAR_BLOQUES(std::initializer_list<Bloque> bloques) {
+  trazar_bloques(bloques.begin(), bloques.size());
+}
+
+void TRAZAR_TIRISTORES(const SeisCanales& c, const std::array<double, 6>& i,
+                       std::optional<Bloque> encima) {
+  constexpr std::array<double, 6> bases{110.0, 90.0, 70.0, 50.0, 30.0, 10.0};
+  std::array<Bloque, 7> bloques{};
+  size_t n = 0;
+  if (encima) bloques[n++] = *encima;
+  for (size_t k = 0; k < 6; ++k) bloques[n++] = {c[k], i[k], bases[k]};
+  trazar_bloques(bloques.data(), n);
+}
+
+void ANOTAR_ALPHA(int32_t numero, double desde, double alpha, double wt, int32_t enx,
+                  int32_t y, int32_t ya, int32_t yb, const char* etiqueta) {
+  const int32_t pa = protocolo::PIX(ya), pb = protocolo::PIX(yb);
+  DIBUS::ANOTAR_EVENTO(numero, desde, desde + alpha, wt, enx, protocolo::PIX(y), pa, pb, pa,
+                       pb, etiqueta);
+}
+
+void TRAZAR_SALIDA_Y_CORRIENTES(const SeisCanales& lineas, const std::array<double, 6>& i,
+                                std::optional<Bloque> encima) {
+  TRAZAR_LINEAS(lineas, PLAN_SENSADO);
+  TRAZO_GRUESO(0, V[PLAN_SENSADO.positivo], 20.0);
+  TRAZAR_TIRISTORES(TIRISTORES_EN_MARCO_1, i, encima);
+}
+
+void TRAZAR_FASE_R(int32_t canal_i, int32_t canal_u, double r) {
+  traxp::TRAZO(canal_i, CORRIENTE_FASE_R(PLAN_SENSADO, r));
+  traxp::TRAZO(canal_u, 0.04 * (V[PLAN_SENSADO.fase[0]] - V[PLAN_SENSADO.neutro]));
+}
+
+// ---------------------------------------------------------------- [labels]
+namespace {
+
+struct EtiquetaDeLinea {
+  double grados;
+  int color;
+  const char* texto;
+};
+constexpr std::array<EtiquetaDeLinea, 6> ETIQUETAS_DE_LINEA{{
+    {6, traxp::NEGRO, "uTS"},
+    {66, traxp::ROJO, "uRS"},
+    {126, traxp::AZUL, "uRT"},
+    {186, traxp::NEGRO, "uST"},
+    {246, traxp::ROJO, "uSR"},
+    {300, traxp::AZUL, "uTR"},
+}};
+
+constexpr std::array<double, 6> DESFASES_DE_CONMUTACION{20, 80, 140, 200, 260, 320};
+constexpr std::array<const char*, 6> FLECHAS{"5->1", "6->2", "1->3", "2->4", "3->5", "4->6"};
+constexpr std::array<const char*, 6> PARES{"1 y 6", "1 y 2", "2 y 3", "3 y 4", "4 y 5", "5 y 6"};
+
+}  // namespace
+
+void ANOTAR_LINEAS(int32_t primer_numero, double wt, int32_t enx, int32_t y) {
+  const int32_t py = protocolo::PIX(y);
+  for (int32_t k = 0; k < 6; ++k) {
+    const EtiquetaDeLinea& e = ETIQUETAS_DE_LINEA[k];
+    DIBUS::ANOTAR_TEXTO(primer_numero + k, e.grados, wt, enx, py, e.color, e.texto);
+  }
+}
+
+Conmutacion CONMUTACION_RESISTIVA(double ALPHA) {
+  if (ALPHA < 61.0) return Conmutacion::FLECHAS;
+  if (ALPHA < 121.0) return Conmutacion::PARES;
+  return Conmutacion::NINGUNA;
+}
+
+double LIMITE_DE_ETIQUETA(Conmutacion juego) {
+  return juego == Conmutacion::PARES ? 340.0 : 345.0;
+}
+
+std::optional<double> ANGULO_DE_ETIQUETA(int32_t indice, double ALPHA, double limite) {
+  const double angulo = DESFASES_DE_CONMUTACION[indice] + ALPHA;
+  if (indice < 3 || angulo < limite) return angulo;
+  if (angulo > 360.0) return angulo - 360.0;
+  return std::nullopt;
+}
+
+const char* TEXTO_DE_CONMUTACION(Conmutacion juego, int32_t indice) {
+  switch (juego) {
+    case Conmutacion::FLECHAS:
+      return FLECHAS[indice];
+    case Conmutacion::PARES:
+      return PARES[indice];
+    case Conmutacion::NINGUNA:
+      break;
+  }
+  return "";
+}
+
+void ANOTAR_CONMUTACIONES(Conmutacion juego, int32_t primer_numero, double ALPHA, double wt,
+                          int32_t enx, int32_t y, std::array<int, 2> colores) {
+  if (juego == Conmutacion::NINGUNA) return;
+  const double limite = LIMITE_DE_ETIQUETA(juego);
+  const int32_t py = protocolo::PIX(y);
+  for (int32_t k = 0; k < 6; ++k) {
+    const std::optional<double> angulo = ANGULO_DE_ETIQUETA(k, ALPHA, limite);
+    if (angulo)
+      DIBUS::ANOTAR_TEXTO(primer_numero + k, *angulo, wt, enx, py, colores[k % 2],
+                          TEXTO_DE_CONMUTACION(juego, k));
+  }
+}
+
+// ---------------------------------------------------------------- [mean-value window]
+void VENTANA_MEDIA(double& TMUESTRA, double& NMUESTRA, int32_t D,
+                   std::initializer_list<Medida> medidas) {
+  const double tw = PERIODO / D;
+  if (TMUESTRA >= tw) {
+    TMUESTRA = 0.0;
+    NMUESTRA += 1.0;
+    for (const Medida& m : medidas) {
+      m.memoria->FFT();
+      const double medido = m.memoria->VALORMEDIO();
+      m.memoria->RETROCESOBARRIDO(tw);
+      *m.resultado = m.correccion != nullptr ? m.correccion(*m.resultado, medido) : medido;
+    }
+  } else {
+    TMUESTRA = variable::T - NMUESTRA * PERIODO / D;
+  }
+  for (const Medida& m : medidas) m.memoria->TIC(TMUESTRA, m.senal);
+}
+
+void MEDIR_SALIDA(const Globales& g) {
+  VentanaDeMedia& v = *g.ventana;
+  VENTANA_MEDIA(v.TMUESTRA, v.NMUESTRA, g.D,
+                {{v.MEM1, g.UD, V[PLAN_SENSADO.positivo], g.correccion}});
+}
+
+double CERO_CERCA_DE_CERO(double /*anterior*/, double medido) {
+  return (medido > -2.0 && medido < 2.0) ? 0.0 : medido;
+}
+
+// ---------------------------------------------------------------- [end of sweep]
+bool FIN_DE_BARRIDO() { return variable::T >= variable::TFINAL; }
+
+void BORRAR_CANALES(int32_t ultimo, std::initializer_list<int32_t> corrientes,
+                    int32_t gridy_corrientes, int32_t gridy_comun,
+                    std::initializer_list<int32_t> sin_grilla) {
+  auto contiene = [](std::initializer_list<int32_t> lista, int32_t c) {
+    for (int32_t x : lista)
+      if (x == c) return true;
+    return false;
+  };
+  for (int32_t c = 0; c <= ultimo; ++c) {
+    traxp::BORRECANAL(c, traxp::NEGRO);
+    traxp::DESLIGUE(c);
+    traxp::BORDE();
+    if (contiene(corrientes, c)) {
+      traxp::GRIDY = gridy_corrientes;
+      traxp::GRID();
+      traxp::GRIDY = gridy_comun;
+    } else if (!contiene(sin_grilla, c)) {
+      traxp::GRID();
+      traxp::LINEA0();
+    }
+  }
+}
+
+bool CERRAR_BARRIDO(const Globales* g, int32_t ultimo, std::initializer_list<int32_t> corrientes,
+                    int32_t gridy_corrientes, std::initializer_list<int32_t> sin_grilla) {
+  if (!FIN_DE_BARRIDO()) return false;
+  if (g != nullptr && g->ventana != nullptr) {
+    g->ventana->TMUESTRA = 0.0;
+    g->ventana->NMUESTRA = 0.0;
+  }
+  BORRAR_CANALES(ultimo, corrientes, gridy_corrientes, traxp::GRIDY, sin_grilla);
+  RETROCEDER_TIEMPO();
+  return true;
+}
+
+void RETROCEDER_TIEMPO() { variable::T = variable::T - variable::TFINAL + variable::TINICIAL; }
+
+void CERRAR_PASO_CON_ESPECTRO(const Globales& g, memorias::TMEMORIA& mem2, int32_t ultimo,
+                              std::initializer_list<int32_t> corrientes,
+                              int32_t gridy_corrientes, bool con_espectro) {
+  const double r = g.RSHUNT;
+  TRAZAR_FASE_R(2, 14, r);
+  MEDIR_SALIDA(g);
+  mem2.TIC(variable::T, CORRIENTE_FASE_R(PLAN_SENSADO, r));
+  if (!CERRAR_BARRIDO(&g, ultimo, corrientes, gridy_corrientes, {3})) return;
+  if (con_espectro) {
+    mem2.FFT();
+    PlotMems::PLOTMEM_ESPECTROUNU1BAR_0_25(3, mem2);
+    // The spectrum leaves its own division counts; the frames' grids need theirs back.
+    traxp::GRIDX = 12;
+    traxp::GRIDY = 10;
+  }
+  mem2.RETROCESOBARRIDO(variable::TFINAL - variable::TINICIAL);
+}
+
+// ---------------------------------------------------------------- [screen of two units]
+namespace {
+constexpr SeisCanales LINEAS_EN_MARCO_2{14, 15, 16, 17, 18, 19};
+}  // namespace
+
+void PANTALLA_TENSION_T1(const char* titulo_tension_t1) {
+  PANTALLA_DE_PUENTE(11, 3,
+                     MARCO_CORRIENTES(1, "corriente de tiristores", "30\xA7/DIV",
+                                      "  6  5  4  3   2  1", 13),
+                     {{2, -750.0, 150.0, titulo_tension_t1, "30\xA7/DIV", "150 V/DIV"}});
+  SUPERPONER({3, 4, 5, 11, 12, 13}, 0);
+  SUPERPONER({6, 7, 8, 9, 10}, 1);
+  SUPERPONER({14, 15, 16, 17, 18, 19}, 2);
+  COLOREAR({{0, traxp::AMARILLO}});
+  COLOREAR_LINEAS(LINEAS_EN_MARCO_0);
+  COLOREAR_TIRISTORES(TIRISTORES_EN_MARCO_1, traxp::ROJO, traxp::GRISOSCURO);
+  COLOREAR({{2, traxp::AMARILLO}});
+  COLOREAR_LINEAS(LINEAS_EN_MARCO_2);
+}
+
+void PASO_TENSION_T1(const Globales& g, Conmutacion juego) {
+  const double r = g.RSHUNT;
+  const double alpha = *g.ALPHA;
+  double& wt = *g.WT;
+  const int32_t enx = COMENZAR_PASO(wt);
+  ANOTAR_ALPHA(1, 30.0, alpha, wt, enx, 70, 20, 140, "\xE0 para T1");
+  ANOTAR_LINEAS(1, wt, enx, 15);
+  ANOTAR_LINEAS(7, wt, enx, 335);
+  ANOTAR_CONMUTACIONES(juego, 13, alpha, wt, enx, 130, {traxp::AMARILLO, traxp::AMARILLO});
+  TRAZAR_SALIDA_Y_CORRIENTES(LINEAS_EN_MARCO_0, CORRIENTES(PLAN_SENSADO, r));
+  TRAZAR_LINEAS(LINEAS_EN_MARCO_2, PLAN_SENSADO);
+  TRAZO_GRUESO(2, V[PLAN_SENSADO.fase[0]] - V[PLAN_SENSADO.positivo], 5.0);
+  MEDIR_SALIDA(g);
+  CERRAR_BARRIDO(&g, 19, {1, 6, 7, 8, 9, 10}, 13);
+}
+
+// ---------------------------------------------------------------- [run and panel]
+namespace {
+
+// The bridge being run and its panel: the shared hooks and the panel procedure take no
+// arguments.
+const Globales* globales_en_marcha = nullptr;
+const PanelDePuente* panel_en_marcha = nullptr;
+void (*panel_propio)() = nullptr;
+
+void panel_de_puente() {
+  const Globales& g = *globales_en_marcha;
+  const PanelDePuente& p = *panel_en_marcha;
+  TEXTO_PANEL(p.arriba, p.medio, p.abajo);
+  CONTROL_DISPARO(*g.ALPHA, p.paso);
+  if (panel_propio != nullptr) panel_propio();
+  LECTURA_PANEL(7, p.etiqueta_ud, "V", 0, *g.UD, " grados", "\xA7", 1, *g.WT);
+}
+
+void correr(const Globales* g, const Unidad& u, const Memoria* mems, size_t n) {
+  globales_en_marcha = g;
+  traxp::QUITA = 5;
+  for (size_t k = 0; k < n; ++k)
+    *mems[k].destino = memorias::TMEMORIA::CREATE_INIT(mems[k].periodo, mems[k].puntos, 0.0, 0.0);
+  filusr::CIRT1 = u.CIRT1;
+  filusr::CIRT2 = u.CIRT2;
+  filusr::FUNCSR = FUNCSR;
+  filusr::INICIO = u.INICIO;
+  filusr::PESCA = u.PESCA;
+  filusr::FIN = FIN;
+  ucntrl::INIT();
+  if (u.panel != nullptr) u.panel();
+  protocolo::PASEO();
+  for (size_t k = 0; k < n; ++k) {
+    (*mems[k].destino)->FREE();
+    *mems[k].destino = nullptr;
+  }
+}
+
+}  // namespace
+
+void CORRER(const Unidad& u, std::initializer_list<Memoria> memorias_de_la_unidad) {
+  correr(nullptr, u, memorias_de_la_unidad.begin(), memorias_de_la_unidad.size());
+}
+
+void CORRER(const Globales& g, const Unidad& u,
+            std::initializer_list<Memoria> memorias_de_la_unidad) {
+  correr(&g, u, memorias_de_la_unidad.begin(), memorias_de_la_unidad.size());
+}
+
+void CORRER_PUENTE(const Globales& g, double ud_inicial, const Unidad& u, const PanelDePuente& p,
+                   double periodo_mem1, int32_t puntos_mem1,
+                   std::initializer_list<Memoria> otras_memorias) {
+  panel_en_marcha = &p;
+  panel_propio = u.panel;
+  *g.UD = ud_inicial;
+  *g.ventana = VentanaDeMedia{};
+  std::vector<Memoria> mems{{&g.ventana->MEM1, periodo_mem1, puntos_mem1}};
+  mems.insert(mems.end(), otras_memorias.begin(), otras_memorias.end());
+  Unidad con_panel = u;
+  con_panel.panel = panel_de_puente;
+  correr(&g, con_panel, mems.data(), mems.size());
+  panel_en_marcha = nullptr;  // p lives only as long as this call
+}
+
+// ------------------------------------------------- [hooks of the bridge being run]
+void CIRT1_CORRIENTE_CONSTANTE() {
+  FUENTES_Y_SENSORES(globales_en_marcha->RSHUNT);
+  lib_basi::IG(0, PLAN_SENSADO.positivo, 0, 10.0);
+}
+
+void CIRT1_RESISTIVA() {
+  FUENTES_Y_SENSORES(globales_en_marcha->RSHUNT);
+  lib_basi::R(PLAN_SENSADO.positivo, 0, 56.0);
+}
+
+void CIRT2_THMI() { VALVULAS(PLAN_SENSADO, PUENTE_THMI, *globales_en_marcha->ALPHA); }
+
+void PESCA_TENSION_T1_FLECHAS() { PASO_TENSION_T1(*globales_en_marcha, Conmutacion::FLECHAS); }
+
+void PESCA_TENSION_T1_RESISTIVA() {
+  PASO_TENSION_T1(*globales_en_marcha,
+                  CONMUTACION_RESISTIVA(*globales_en_marcha->ALPHA));
+}
+
+void FIN() { protocolo::FIN_CERRANDO(); }
+
+void TEXTO_PANEL(const char* arriba, const char* medio, const char* abajo) {
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, arriba, medio, abajo));
+}
+
+void LECTURA_PANEL(int32_t fila, const char* etiqueta1, const char* unidad1, int32_t decimales1,
+                   double& valor1, const char* etiqueta2, const char* unidad2,
+                   int32_t decimales2, double& valor2) {
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(fila, etiqueta1, unidad1, decimales1, valor1,
+                                                   etiqueta2, unidad2, decimales2, valor2));
+}
+
+void CONTROL_PANEL(int32_t fila, const char* etiqueta, const char* unidad, int32_t decimales,
+                   double minimo, double maximo, double inicial, double paso, double& variable,
+                   const char* nombre) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(fila, etiqueta, unidad, decimales, minimo, maximo,
+                                             inicial, paso, variable));
+  protocolo::PARAMETRO(nombre, variable);
+}
+
+void CONTROL_DISPARO(double& ALPHA, double paso) {
+  CONTROL_PANEL(8, " Disparo", "\xA7", 0, 0.0, 170.0, 30.0, paso, ALPHA, "ALPHA");
+}
+
+}  // namespace puente3
