@@ -129,6 +129,9 @@ class SdlWindow final : public detail::Backend {
     // Without this SDL quietly falls back to an offscreen driver when there is no display.
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Ctrl+C and kill keep their ordinary meaning: SDL would turn them into a close request,
+    // which a simulation ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = SDL_GetError();

@@ -240,8 +240,9 @@ void pesca_observada() {
   polls_sin_paso = 0;
   barrido_terminando = variable::T >= variable::TFINAL;
   if (lote.activo) registro_csv.activo = barridos_hechos + 1 == lote.barridos;
-  if (pesca_servida != nullptr) pesca_servida();
+  // The point is shown when its time in the sweep comes (before the sweep's end wraps T).
   if (gfx::paced()) marcar_paso();
+  if (pesca_servida != nullptr) pesca_servida();
   if (!barrido_terminando) return;
   barrido_terminando = false;
   ++barridos_hechos;
