@@ -70,55 +70,29 @@ void INICIALIZACION_DE_PARAMETROS() {
 
 // ---------------------------------------------------------------- screen
 void INICIO() {
-  variable::NN = 13;
-  variable::NINDEP = 3;
-  variable::TINICIAL = 0;
-  variable::TFINAL = 0.02;
-  variable::DTMAX0 = 0.000005;
-  variable::DTMIN = variable::DTMAX0 / 100;
-  variable::PASODIVISOR = 6;
-  variable::TMAXTMIN = 1000;
-  traxp::TRAXP_TINICIAL = 0;
-  traxp::TRAXP_TFINAL = 0.02;
+  protocolo::VENTANA(13, 3, 0, 0.02, 0.000005, 0.000005 / 100);
   traxp::GRIDX = 12;
   traxp::GRIDY = 8;
   traxp::SUBPLOT(2, 2);
 
-  traxp::DEFINAY(0, -450, 150);
-  traxp::TITULO("(Azul): Ud  (Rojo): i_d  fases R-S-T.");
-  traxp::XLABEL(" 30\xA7 /DIV");
-  traxp::YLABEL(" 150 V/DIV.    0.23 A/DIV");
-  traxp::LINEA0();
-  traxp::GRID();
-  for (int32_t c : {12, 13, 4, 5}) traxp::SUPERPONGA(c, 0);
-  traxp::DEFINACOLOR(0, 1);
-  traxp::DEFINACOLOR(12, 12);
-  traxp::DEFINACOLOR(13, 7);
-  traxp::DEFINACOLOR(4, 11);
-  traxp::DEFINACOLOR(5, 4);
+  // Each frame's superposed channels and colours follow its set-up, in the order given.
+  protocolo::DEFINIR_MARCOS({{0, -450, 150, "(Azul): Ud  (Rojo): i_d  fases R-S-T.", " 30\xA7 /DIV",
+                             " 150 V/DIV.    0.23 A/DIV"}},
+                            8);
+  protocolo::SUPERPONER({12, 13, 4, 5}, 0);
+  protocolo::COLOREAR({{0, 1}, {12, 12}, {13, 7}, {4, 11}, {5, 4}});
 
-  traxp::DEFINAY(1, -140, 20);
-  traxp::TITULO("(Viole): i_Fase_R.  (Rojo) :i_Diodos.");
-  traxp::XLABEL(" 30\xA7/DIV");
-  traxp::YLABEL("    D6  D5  D4  D3  D2  D1   IR");
-  traxp::LINEA0();
-  traxp::GRID();
-  for (int32_t c : {6, 7, 8, 9, 10, 11}) traxp::SUPERPONGA(c, 1);
-  traxp::DEFINACOLOR(1, 14);
-  for (int32_t c : {6, 7, 8, 9, 10, 11}) traxp::DEFINACOLOR(c, 4);
+  protocolo::DEFINIR_MARCOS({{1, -140, 20, "(Viole): i_Fase_R.  (Rojo) :i_Diodos.", " 30\xA7/DIV",
+                             "    D6  D5  D4  D3  D2  D1   IR"}},
+                            8);
+  protocolo::SUPERPONER({6, 7, 8, 9, 10, 11}, 1);
+  protocolo::COLOREAR({{1, 14}, {6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 4}});
 
-  traxp::DEFINAY(2, -900, 150);
-  traxp::TITULO("Tension sobre el Diodo 1.");
-  traxp::XLABEL(" 30\xA7 /DIV");
-  traxp::YLABEL(" 150 V/DIV.   ");
-  traxp::LINEA0();
-  traxp::GRID();
+  protocolo::DEFINIR_MARCOS({{2, -900, 150, "Tension sobre el Diodo 1.", " 30\xA7 /DIV", " 150 V/DIV.   "}}, 8);
   traxp::DEFINACOLOR(2, 6);
 
-  traxp::DEFINAY(3, -150, 50);
-  traxp::TITULO(" Arm\xA2nicos de la inten. de fase R");
+  protocolo::DEFINIR_MARCOS({{3, -150, 50, " Arm\xA2nicos de la inten. de fase R", nullptr, "", false, false}}, 8);
   PlotMems::ROTULO_ARMONICOS(3, 27, 0, " 1     5  7   11 13    17 19   23 25");
-  traxp::YLABEL("");
 }
 
 // ---------------------------------------------------------------- per step
@@ -219,12 +193,7 @@ double CORRIENTE_DIODO(int k) {
 // ---------------------------------------------------------------- panel
 void RUN_2_DIODOS() {
   INICIALIZACION_DE_PARAMETROS();
-  filusr::CIRT1 = CIRT1;
-  filusr::CIRT2 = CIRT2;
-  filusr::FUNCSR = FUNCSR;
-  filusr::INICIO = INICIO;
-  filusr::PESCA = PESCA;
-  filusr::FIN = protocolo::FIN_CERRANDO;
+  protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_CERRANDO);
   ucntrl::INIT();
   MEM1 = memorias::TMEMORIA::CREATE_INIT(0.00001953125, 1024, 0, 0);
   MEM2 = memorias::TMEMORIA::CREATE_INIT(0.00001953125, 1024, 0, 0);

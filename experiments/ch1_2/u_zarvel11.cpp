@@ -52,51 +52,22 @@ bool DISPARO() {
 namespace {
 
 void INICIO() {
-  variable::NN = 2;
-  variable::NINDEP = 1;
-  variable::TINICIAL = 0;
-  variable::TFINAL = 0.02;
-  variable::DTMAX0 = 0.000005;
-  variable::DTMIN = variable::DTMAX0 / 100;
-  variable::PASODIVISOR = 6;
-  variable::TMAXTMIN = 1000;
-  traxp::TRAXP_TINICIAL = 0;
-  traxp::TRAXP_TFINAL = 0.02;
+  protocolo::VENTANA(2, 1, 0, 0.02, 0.000005, 0.000005 / 100);
   traxp::INICIEGR();
   traxp::GRIDX = 12;
   traxp::GRIDY = 8;
   traxp::SUBPLOT(1, 4);
 
-  traxp::DEFINAY(0, -400, 100);
-  traxp::TITULO("Tensi\xA2n de la fuente");
-  traxp::XLABEL("30\xA7/DIV");
-  traxp::YLABEL("100 V/DIV");
-  traxp::LINEA0();
-  traxp::GRID();
-
-  traxp::DEFINAY(1, -400, 100);
-  traxp::TITULO("Tensi\xA2n en la carga (negro) y comando de disparo (rojo/adimensional)");
-  traxp::XLABEL("30 \xA7/DIV");
-  traxp::YLABEL("100 V/DIV");
-  traxp::LINEA0();
-  traxp::GRID();
-
-  traxp::DEFINAY(2, -400, 100);
-  traxp::TITULO("Tensi\xA2n sobre el tiristor");
-  traxp::XLABEL("30 \xA7/DIV");
-  traxp::YLABEL("100 A/DIV");
-  traxp::LINEA0();
-  traxp::GRID();
-
-  traxp::DEFINAY(3, -10, 2.5);
-  traxp::TITULO("Magnitud de arm\xA2nicos en uD(t) (1 al 25) respecto al primero. ");
-
+  protocolo::DEFINIR_MARCOS(
+      {{0, -400, 100, "Tensi\xA2n de la fuente", "30\xA7/DIV", "100 V/DIV"},
+       {1, -400, 100, "Tensi\xA2n en la carga (negro) y comando de disparo (rojo/adimensional)", "30 \xA7/DIV",
+        "100 V/DIV"},
+       {2, -400, 100, "Tensi\xA2n sobre el tiristor", "30 \xA7/DIV", "100 A/DIV"},
+       {3, -10, 2.5, "Magnitud de arm\xA2nicos en uD(t) (1 al 25) respecto al primero. ", nullptr, nullptr, false,
+        false}},
+      8);
   traxp::SUPERPONGA(4, 1);
-  traxp::DEFINACOLOR(0, 1);
-  traxp::DEFINACOLOR(1, 0);
-  traxp::DEFINACOLOR(4, 4);
-  traxp::DEFINACOLOR(2, 1);
-  traxp::DEFINACOLOR(3, 4);
+  protocolo::COLOREAR({{0, traxp::AZUL}, {1, traxp::NEGRO}, {4, traxp::ROJO}, {2, traxp::AZUL}, {3, traxp::ROJO}});
 }
 
 // ---------------------------------------------------------------- per step
@@ -141,12 +112,7 @@ void RUN_ZARVEL11() {
   traxp::QUITA = 5;
   UD = 91.0;
   U1 = 105.8;
-  filusr::CIRT1 = CIRT1;
-  filusr::CIRT2 = CIRT2;
-  filusr::FUNCSR = FUNCSR;
-  filusr::INICIO = INICIO;
-  filusr::PESCA = PESCA;
-  filusr::FIN = protocolo::FIN_CERRANDO;
+  protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_CERRANDO);
   MEM1 = memorias::TMEMORIA::CREATE_INIT(0.000009765625, 2048, 0, 0);
   ucntrl::INIT();
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, "Rectificador de media", "onda con tiristor.", ""));

@@ -119,47 +119,17 @@ double BLOQUE_ENCENDIDO(double corriente) { return corriente > 8.0 ? 10.0 : 0.0;
 
 // ---------------------------------------------------------------- [screen]
 void PREPARAR_PANTALLA(const Ventana& v) {
-  variable::NN = v.NN;
-  variable::NINDEP = 3;
-  variable::TINICIAL = 0.0;
-  variable::TFINAL = v.TFINAL;
-  variable::DTMAX0 = v.DTMAX0;
-  variable::DTMIN = variable::DTMAX0 / v.divisor_dtmin;
-  variable::PASODIVISOR = 6;
-  variable::TMAXTMIN = 1000;
-  traxp::TRAXP_TINICIAL = variable::TINICIAL;
-  traxp::TRAXP_TFINAL = variable::TFINAL;
+  protocolo::VENTANA(v.NN, 3, 0.0, v.TFINAL, v.DTMAX0, v.DTMAX0 / v.divisor_dtmin);
   traxp::INICIEGR();
   traxp::GRIDX = v.GRIDX;
   traxp::GRIDY = v.GRIDY;
   traxp::SUBPLOT(1, v.filas);
 }
 
-void DEFINIR_MARCOS(std::initializer_list<Marco> marcos, int32_t gridy_comun) {
-  for (const Marco& m : marcos) {
-    traxp::GRIDY = m.gridy != 0 ? m.gridy : gridy_comun;
-    traxp::DEFINAY(m.canal, m.y0, m.dy);
-    if (m.titulo != nullptr) traxp::TITULO(m.titulo);
-    if (m.xlabel != nullptr) traxp::XLABEL(m.xlabel);
-    if (m.ylabel != nullptr) traxp::YLABEL(m.ylabel);
-    if (m.linea0) traxp::LINEA0();
-    if (m.grid) traxp::GRID();
-    traxp::GRIDY = gridy_comun;
-  }
-}
-
 Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel) {
   return {canal, y0, dy,
           "uD(t) (amarillo) y tensiones de linea: +-RS(rojo),+-ST(negro),+-TR(azul)",
           "30\xA7/DIV", ylabel};
-}
-
-void SUPERPONER(std::initializer_list<int32_t> canales, int32_t marco) {
-  for (int32_t c : canales) traxp::SUPERPONGA(c, marco);
-}
-
-void COLOREAR(std::initializer_list<Color> colores) {
-  for (const Color& c : colores) traxp::DEFINACOLOR(c.canal, c.color);
 }
 
 void COLOREAR_LINEAS(const SeisCanales& canales) {
@@ -491,12 +461,7 @@ void correr(const Globales* g, const Unidad& u, const Memoria* mems, size_t n) {
   traxp::QUITA = 5;
   for (size_t k = 0; k < n; ++k)
     *mems[k].destino = memorias::TMEMORIA::CREATE_INIT(mems[k].periodo, mems[k].puntos, 0.0, 0.0);
-  filusr::CIRT1 = u.CIRT1;
-  filusr::CIRT2 = u.CIRT2;
-  filusr::FUNCSR = FUNCSR;
-  filusr::INICIO = u.INICIO;
-  filusr::PESCA = u.PESCA;
-  filusr::FIN = FIN;
+  protocolo::GANCHOS(u.CIRT1, u.CIRT2, FUNCSR, u.INICIO, u.PESCA, FIN);
   ucntrl::INIT();
   if (u.panel != nullptr) u.panel();
   protocolo::PASEO();

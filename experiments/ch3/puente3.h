@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "experiments/common/protocolo.h"
 #include "engine/filusr.h"
 
 namespace memorias {
@@ -121,32 +122,15 @@ struct Ventana {
 };
 void PREPARAR_PANTALLA(const Ventana& v);
 
-// One frame's set-up, in this order: DEFINAY(canal, y0, dy), TITULO, XLABEL, YLABEL,
-// LINEA0, GRID. A null text is not written; a frame with its own vertical division count
-// (the stacked currents) has it in force from its DEFINAY to its GRID.
-struct Marco {
-  int32_t canal;
-  double y0, dy;
-  const char* titulo;
-  const char* xlabel = nullptr;
-  const char* ylabel = nullptr;
-  bool linea0 = true;
-  bool grid = true;
-  int32_t gridy = 0;  // 0: the common count
-};
-// Sets up the frames in the order given; GRIDY is left at gridy_comun.
-void DEFINIR_MARCOS(std::initializer_list<Marco> marcos, int32_t gridy_comun);
+// Frames, superposed channels and colours are set up with the protocol's helpers.
+using protocolo::COLOREAR;
+using protocolo::Color;
+using protocolo::DEFINIR_MARCOS;
+using protocolo::Marco;
+using protocolo::SUPERPONER;
 // The frame of the output voltage with the six line voltages, shared by most bridges:
 // "uD(t) (amarillo) y tensiones de linea: ..." with "30º/DIV" and the given Y label.
 Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel);
-// SUPERPONGA(c, marco) for every c, in order.
-void SUPERPONER(std::initializer_list<int32_t> canales, int32_t marco);
-// DEFINACOLOR for every (channel, colour) pair, in order.
-struct Color {
-  int32_t canal;
-  int color;
-};
-void COLOREAR(std::initializer_list<Color> colores);
 // The six line-voltage channels (uRS, uST, uTR, uSR, uTS, uRT) in red, black, blue, red,
 // black, blue.
 using SeisCanales = std::array<int32_t, 6>;

@@ -284,6 +284,50 @@ void poll_en_lote() {
 }  // namespace
 
 // ---------------------------------------------------------------- [driver call]
+void GANCHOS(filusr::EXTPROC CIRT1, filusr::EXTPROC CIRT2, filusr::EXTONEREALPARPROC FUNCSR,
+             filusr::EXTPROC INICIO, filusr::EXTPROC PESCA, filusr::EXTPROC FIN) {
+  filusr::CIRT1 = CIRT1;
+  filusr::CIRT2 = CIRT2;
+  filusr::FUNCSR = FUNCSR;
+  filusr::INICIO = INICIO;
+  filusr::PESCA = PESCA;
+  filusr::FIN = FIN;
+}
+
+void VENTANA(int32_t NN, int32_t NINDEP, double TINICIAL, double TFINAL, double DTMAX0, double DTMIN) {
+  variable::NN = NN;
+  variable::NINDEP = NINDEP;
+  variable::TINICIAL = TINICIAL;
+  variable::TFINAL = TFINAL;
+  variable::DTMAX0 = DTMAX0;
+  variable::DTMIN = DTMIN;
+  variable::PASODIVISOR = 6;
+  variable::TMAXTMIN = 1000;
+  traxp::TRAXP_TINICIAL = TINICIAL;
+  traxp::TRAXP_TFINAL = TFINAL;
+}
+
+void DEFINIR_MARCOS(std::initializer_list<Marco> marcos, int32_t gridy_comun) {
+  for (const Marco& m : marcos) {
+    traxp::GRIDY = m.gridy != 0 ? m.gridy : gridy_comun;
+    traxp::DEFINAY(m.canal, m.y0, m.dy);
+    if (m.titulo != nullptr) traxp::TITULO(m.titulo);
+    if (m.xlabel != nullptr) traxp::XLABEL(m.xlabel);
+    if (m.ylabel != nullptr) traxp::YLABEL(m.ylabel);
+    if (m.linea0) traxp::LINEA0();
+    if (m.grid) traxp::GRID();
+    traxp::GRIDY = gridy_comun;
+  }
+}
+
+void SUPERPONER(std::initializer_list<int32_t> canales, int32_t marco) {
+  for (int32_t c : canales) traxp::SUPERPONGA(c, marco);
+}
+
+void COLOREAR(std::initializer_list<Color> colores) {
+  for (const Color& c : colores) traxp::DEFINACOLOR(c.canal, c.color);
+}
+
 void PASEO() {
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
   pesca_servida = filusr::PESCA;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/filusr.h"
 
 namespace protocolo {
 
@@ -22,6 +25,38 @@ struct Lote {
   std::string csv;                                   // traced points of the last sweep
 };
 Lote& LOTE();
+
+// Stores the experiment's six hooks in the engine, in the protocol's order.
+void GANCHOS(filusr::EXTPROC CIRT1, filusr::EXTPROC CIRT2, filusr::EXTONEREALPARPROC FUNCSR,
+             filusr::EXTPROC INICIO, filusr::EXTPROC PESCA, filusr::EXTPROC FIN);
+
+// INICIO's first part: the engine's sizes and time window (PASODIVISOR 6, TMAXTMIN 1000),
+// and the same window for the plotter's horizontal scale.
+void VENTANA(int32_t NN, int32_t NINDEP, double TINICIAL, double TFINAL, double DTMAX0, double DTMIN);
+
+// One frame's set-up, in this order: DEFINAY(canal, y0, dy), TITULO, XLABEL, YLABEL,
+// LINEA0, GRID. A null text is not written; a frame with its own vertical division count
+// (stacked currents) has it in force from its DEFINAY to its GRID.
+struct Marco {
+  int32_t canal;
+  double y0, dy;
+  const char* titulo;
+  const char* xlabel = nullptr;
+  const char* ylabel = nullptr;
+  bool linea0 = true;
+  bool grid = true;
+  int32_t gridy = 0;  // 0: the common count
+};
+// Sets up the frames in the order given; GRIDY is left at gridy_comun.
+void DEFINIR_MARCOS(std::initializer_list<Marco> marcos, int32_t gridy_comun);
+// SUPERPONGA(c, marco) for every c, in order.
+void SUPERPONER(std::initializer_list<int32_t> canales, int32_t marco);
+// DEFINACOLOR for every (channel, colour) pair, in order.
+struct Color {
+  int32_t canal;
+  int color;
+};
+void COLOREAR(std::initializer_list<Color> colores);
 
 // Run procedures call this where they would call simul4::PASEO. It applies the batch
 // run's --set values to the panel controls, then runs the driver with the sweep
