@@ -13,6 +13,6 @@ status=0
 
 "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZARVEL_SANITIZE=ON -DZARVEL_BENCH=OFF
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs" --timeout 900 -LE slow) || status=1
+   ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
 
 exit $status
