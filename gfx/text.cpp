@@ -34,7 +34,7 @@ int nominal_height(int size) {
   return size;
 }
 
-int em_for_height(int height) { return std::max(1, (height * 3 + 2) / 4); }
+int em_for_height(int height) { return std::max(1, (height * 11 + 8) / 16); }
 
 namespace {
 

@@ -10,11 +10,10 @@ namespace gfx::detail {
 // the height itself, 0 (and anything below) the default of 14.
 int nominal_height(int size);
 
-// The em (FreeType pixel size) used for a nominal height: 3/4 of it, rounded. Size 2 (16
-// pixels) thus gives 12-pixel type on lines of 14 pixels (Arial: ascender 11, descender
-// 3) whose capitals stand 9 pixels tall, 3 rows below the anchor: the panel's rows 15
-// pixels apart, its 10-pixel value fields 2 rows below the text's anchor and its captions
-// in buttons 12 pixels high written 1 pixel below their top all hold their text.
+// The em (FreeType pixel size) used for a nominal height: 11/16 of it, rounded. Size 2 (16
+// pixels) thus gives 11-pixel type (Arial capitals 8 pixels tall) on lines of 13 pixels:
+// the panel's rows 15 pixels apart, its value fields, its unit fields 13 pixels wide
+// ("mH") and its captions in buttons 12 pixels high all hold their text.
 int em_for_height(int height);
 
 // Draws s (code page 437 bytes) with the current text settings, colour and clipping,

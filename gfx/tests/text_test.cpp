@@ -92,8 +92,8 @@ TEST(TextSizes, NominalHeightsAndEms) {
   EXPECT_EQ(gfx::detail::nominal_height(5), 40);
   EXPECT_EQ(gfx::detail::nominal_height(20), 20);
   EXPECT_EQ(gfx::detail::nominal_height(0), 14);
-  EXPECT_EQ(gfx::detail::em_for_height(16), 12);
-  EXPECT_EQ(gfx::detail::em_for_height(32), 24);
+  EXPECT_EQ(gfx::detail::em_for_height(16), 11);
+  EXPECT_EQ(gfx::detail::em_for_height(32), 22);
 }
 
 TEST_F(Text, FontsAreTheMetricCompatibleFaces) {

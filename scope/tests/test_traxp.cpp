@@ -741,7 +741,7 @@ TEST_F(TraxpTest, TitleStandsAboveTheFrameFromItsLeftEdge) {
   ASSERT_FALSE(t.empty());
   EXPECT_LE(t.y2, c.YP1 - 2);
   EXPECT_GE(t.y1, c.YP1 - 2 - 20) << "about 16 pixels of type";
-  EXPECT_GE(t.y2 - t.y1, 8);
+  EXPECT_GE(t.y2 - t.y1, 7);  // capitals of size-2 type
   EXPECT_GE(t.x1, c.XP1 + 2);
   EXPECT_LE(t.x1, c.XP1 + 5);
   EXPECT_GT(t.x2, t.x1 + 40);
