@@ -2,6 +2,8 @@
 // headless runs of the simulations checked against physics computed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +32,12 @@ std::string leer(const fs::path& p) {
 }
 
 // Runs the program in a fresh folder of its own (it writes telvix.log there).
-Salida correr(const std::string& argumentos) {
+Salida correr(const std::string& argumentos, const std::string& antes = "") {
   static int n = 0;
   const fs::path dir = fs::temp_directory_path() / ("zarvel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
   fs::create_directories(dir);
-  const std::string cmd = "cd '" + dir.string() + "' && '" ZARVEL_BIN "' " + argumentos + " > out.txt 2> err.txt < /dev/null";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && " + antes + "'" ZARVEL_BIN "' " + argumentos + " > out.txt 2> err.txt < /dev/null";
   const int status = std::system(cmd.c_str());
   Salida s;
   s.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -100,6 +103,22 @@ TEST(Programa, ListsTheThirtyTwoSimulations) {
   EXPECT_EQ(lineas, 32);
   EXPECT_NE(s.out.find("U_ZARVEL11\t1\tRectificador de media onda"), std::string::npos);
   EXPECT_NE(s.out.find("U_APEND02\tA\t"), std::string::npos);
+}
+
+TEST(Programa, HelpDescribesTheCommandLine) {
+  const Salida s = correr("--help");
+  EXPECT_EQ(s.codigo, 0);
+  for (const char* opcion : {"--list", "--run", "--headless", "--sweeps", "--set", "--png", "--csv", "--canvas"}) {
+    EXPECT_NE(s.out.find(opcion), std::string::npos) << opcion;
+  }
+}
+
+TEST(Programa, WithoutADisplayTheWindowCannotOpenAndSaysWhy) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const Salida s = correr("--run U_ZARVEL11", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_NE(s.err.find("cannot open the graphics window"), std::string::npos) << s.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
 
 TEST(Programa, BadCommandLinesGiveOneLineAndCodeTwo) {

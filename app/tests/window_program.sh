@@ -2,7 +2,8 @@
 # window_program - the program in a real window under Xvfb with a window manager: the
 # launcher opens as "Form1" and closing it ends the program with code 0; a click on
 # "Rectificador de media onda" hides the launcher and runs the simulation full screen
-# ("TELVIX"), whose panel is on the screen; " SALIR" ends it with code 0.
+# ("TELVIX"), whose panel is on the screen; " SALIR" ends it with code 0; Tab to a button
+# and Enter start its simulation too.
 # Usage: window_program.sh ZARVEL. Exit 77 (skipped) when a tool is missing.
 set -u
 ZARVEL=$1
@@ -78,6 +79,23 @@ import -window root "$WORK/shot.png" || fail "no screenshot"
 [ "$(pixel 1120 512)" = "srgb(0,0,168)" ] || fail "panel column pixel is $(pixel 1120 512)"
 [ "$(pixel 16 512)" = "srgb(168,84,0)" ] || fail "background pixel is $(pixel 16 512)"
 # " SALIR" at canvas (730..784, 499..511): its middle is screen (1211, 840).
+timeout 10 xdotool mousemove 1211 840 || true
+sleep 0.3
+timeout 10 xdotool click 1 || true
+ended_with 0
+
+# 3. From the keyboard: Tab moves the focus in the order the buttons were placed; the
+# 29th control is "Puente de tiristores con Id = cte, 1", and Enter presses it.
+start
+win=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n 1)
+[ -n "$win" ] || fail "no launcher window named Form1"
+timeout 10 xdotool windowactivate --sync "$win" || true
+sleep 0.3
+for _ in $(seq 28); do timeout 10 xdotool key Tab || true; done
+timeout 10 xdotool key Return || true
+sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
+[ -n "$sim" ] || fail "Enter on the focused button started no simulation"
+sleep 1
 timeout 10 xdotool mousemove 1211 840 || true
 sleep 0.3
 timeout 10 xdotool click 1 || true

@@ -69,6 +69,21 @@ std::string recortado(const std::string& s) {
 
 Lote& LOTE() { return lote; }
 
+namespace {
+Tiempos tiempos;
+filusr::EXTPROC pesca_del_experimento = nullptr;  // measured inside the panel's hook
+
+double segundos_desde(Reloj::time_point t0) { return std::chrono::duration<double>(Reloj::now() - t0).count(); }
+
+void pesca_del_experimento_medida() {
+  const auto t0 = Reloj::now();
+  pesca_del_experimento();
+  tiempos.experimento += segundos_desde(t0);
+}
+}  // namespace
+
+Tiempos& TIEMPOS() { return tiempos; }
+
 // ---------------------------------------------------------------- [parameters]
 void PARAMETRO(const char* nombre, double& variable) {
   for (auto& p : parametros) {
@@ -242,7 +257,14 @@ void pesca_observada() {
   if (lote.activo) registro_csv.activo = barridos_hechos + 1 == lote.barridos;
   // The point is shown when its time in the sweep comes (before the sweep's end wraps T).
   if (gfx::paced()) marcar_paso();
-  if (pesca_servida != nullptr) pesca_servida();
+  if (lote.medir) {
+    const auto t0 = Reloj::now();
+    if (pesca_servida != nullptr) pesca_servida();
+    tiempos.pesca += segundos_desde(t0);
+    ++tiempos.pasos;
+  } else if (pesca_servida != nullptr) {
+    pesca_servida();
+  }
   if (!barrido_terminando) return;
   barrido_terminando = false;
   ++barridos_hechos;
@@ -338,11 +360,17 @@ void PASEO() {
   registro_csv = Registro{};
   traxp::OBSERVADOR_TRAZO = observar_trazo;
   traxp::OBSERVADOR_BORRADO = antes_de_borrar;
+  const bool medir_experimento = lote.medir && ucntrl::USRPESCA != nullptr;
+  if (medir_experimento) {
+    pesca_del_experimento = ucntrl::USRPESCA;
+    ucntrl::USRPESCA = pesca_del_experimento_medida;
+  }
   if (lote.activo && gfx::configuration().backend == gfx::Backend::Headless) {
     gfx::headless::set_poll_hook(poll_en_lote);
   }
   simul4::PASEO();
   // Only batch runs come back here.
+  if (medir_experimento) ucntrl::USRPESCA = pesca_del_experimento;
   if (lote.activo) gfx::headless::set_poll_hook({});
   traxp::OBSERVADOR_TRAZO = nullptr;
   traxp::OBSERVADOR_BORRADO = nullptr;

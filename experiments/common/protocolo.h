@@ -23,8 +23,19 @@ struct Lote {
   std::vector<std::pair<std::string, double>> sets;  // VAR=VALUE, display units
   std::string png;                                   // screenshot of the last sweep
   std::string csv;                                   // traced points of the last sweep
+  bool medir = false;                                // accumulate TIEMPOS() (benchmarks)
 };
 Lote& LOTE();
+
+// Where the time of a batch run went, accumulated while LOTE().medir is on: the per-step
+// hook as a whole (the experiment's drawing and recording, then the panel's poll) and the
+// experiment's own part of it. The engine's share is the rest of the run's time.
+struct Tiempos {
+  double pesca = 0;        // seconds in the per-step hook, panel poll included
+  double experimento = 0;  // seconds in the experiment's PESCA (traces, memories, spectra)
+  long pasos = 0;          // accepted steps served
+};
+Tiempos& TIEMPOS();
 
 // Stores the experiment's six hooks in the engine, in the protocol's order.
 void GANCHOS(filusr::EXTPROC CIRT1, filusr::EXTPROC CIRT2, filusr::EXTONEREALPARPROC FUNCSR,

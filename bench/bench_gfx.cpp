@@ -1,9 +1,13 @@
 // bench_gfx - costs of the kit's busiest calls on the headless backend: a plotter step
 // (viewport, colour, one short line, viewport back), pixels, bars, patterned grid lines,
-// a panel text and the keyboard poll.
+// a panel text and the keyboard poll; and the plotter's TRAZO itself, short segments as a
+// simulation draws them at every step.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "gfx/graph.h"
+#include "scope/traxp.h"
 
 namespace {
 
@@ -30,6 +34,28 @@ void BM_PlotterStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlotterStep);
+
+// One point of a trace: a segment a pixel or two long, as at every accepted step.
+void BM_Trazo(benchmark::State& state) {
+  open_headless();
+  traxp::TRAXP_TINICIAL = 0;
+  traxp::TRAXP_TFINAL = 0.02;
+  traxp::GRIDX = 12;
+  traxp::GRIDY = 8;
+  traxp::SUBPLOT(1, 3);
+  traxp::DEFINAY(0, -400, 100);
+  double t = 0;
+  for (auto _ : state) {
+    traxp::TRAXP_T = t;
+    traxp::TRAZO(0, 311 * std::sin(314.159 * t));
+    t += 5e-6;
+    if (t >= 0.02) {
+      t = 0;
+      traxp::DESLIGUE(0);
+    }
+  }
+}
+BENCHMARK(BM_Trazo);
 
 void BM_PutPixel(benchmark::State& state) {
   open_headless();

@@ -1,0 +1,49 @@
+// bench_sweeps - headless sweeps per second of whole simulations, with all their drawing,
+// and the share of a sweep spent in the engine, in the experiment's drawing and recording
+// (plotter, memories, spectra, annotations) and in the panel's poll.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/simul4.h"
+#include "experiments/common/protocolo.h"
+#include "experiments/common/registro.h"
+#include "gfx/graph.h"
+
+namespace {
+
+void barridos(benchmark::State& state, const char* unidad) {
+  const registro::Simulacion* s = registro::BUSCAR(unidad);
+  if (s == nullptr || s->run == nullptr) {
+    state.SkipWithError("simulation not built");
+    return;
+  }
+  gfx::configure({gfx::Backend::Headless, 800, 600, false});
+  constexpr int n = 10;  // sweeps per run: set-up and the first sweep are part of a run
+  double total = 0;
+  protocolo::TIEMPOS() = {};
+  for (auto _ : state) {
+    simul4::reset_engine();
+    protocolo::Lote& lote = protocolo::LOTE();
+    lote = protocolo::Lote{};
+    lote.activo = true;
+    lote.barridos = n;
+    lote.medir = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    s->run();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const protocolo::Tiempos& t = protocolo::TIEMPOS();
+  state.counters["sweeps_per_s"] = benchmark::Counter(static_cast<double>(n) * state.iterations() / total);
+  state.counters["engine_pct"] = 100.0 * (total - t.pesca) / total;
+  state.counters["drawing_pct"] = 100.0 * t.experimento / total;
+  state.counters["poll_pct"] = 100.0 * (t.pesca - t.experimento) / total;
+  state.counters["steps_per_sweep"] = static_cast<double>(t.pasos) / (static_cast<double>(n) * state.iterations());
+}
+
+BENCHMARK_CAPTURE(barridos, U_ZARVEL11, "U_ZARVEL11")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_2_DIODOS, "U_2_DIODOS")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_ZARVEL31, "U_ZARVEL31")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_ZARVEL37, "U_ZARVEL37")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
