@@ -114,17 +114,9 @@ constexpr EtiquetaLinea ETIQUETAS[] = {
 };
 
 void fin_de_barrido() {
-  for (int32_t c = 0; c <= 13; ++c) {
-    traxp::GRIDX = 12;
-    traxp::GRIDY = 8;
-    traxp::BORRECANAL(c, 15);
-    traxp::DESLIGUE(c);
-    traxp::BORDE();
-    if (c != 3) {
-      traxp::GRID();
-      traxp::LINEA0();
-    }
-  }
+  traxp::GRIDX = 12;
+  traxp::GRIDY = 8;
+  protocolo::BORRAR_CANALES(13, traxp::BLANCO, {3});
   MEM1->FFT();
   MEM2->FFT();
   traxp::GRIDX = 26;

@@ -85,15 +85,7 @@ void PESCA() {
   MEM1->TIC(T, V[2]);
 
   if (T >= variable::TFINAL) {
-    for (int32_t c = 0; c <= 4; ++c) {
-      traxp::BORRECANAL(c, 0);
-      traxp::DESLIGUE(c);
-      traxp::BORDE();
-      if (c != 3) {
-        traxp::GRID();
-        traxp::LINEA0();
-      }
-    }
+    protocolo::BORRAR_CANALES(4, traxp::NEGRO, {3});
     MEM1->FFT();
     UD = MEM1->VALORMEDIO();
     U1 = std::sqrt(MEM1->POTENCIAARMONICA(1));

@@ -350,24 +350,8 @@ bool FIN_DE_BARRIDO() { return variable::T >= variable::TFINAL; }
 void BORRAR_CANALES(int32_t ultimo, std::initializer_list<int32_t> corrientes,
                     int32_t gridy_corrientes, int32_t gridy_comun,
                     std::initializer_list<int32_t> sin_grilla) {
-  auto contiene = [](std::initializer_list<int32_t> lista, int32_t c) {
-    for (int32_t x : lista)
-      if (x == c) return true;
-    return false;
-  };
-  for (int32_t c = 0; c <= ultimo; ++c) {
-    traxp::BORRECANAL(c, traxp::NEGRO);
-    traxp::DESLIGUE(c);
-    traxp::BORDE();
-    if (contiene(corrientes, c)) {
-      traxp::GRIDY = gridy_corrientes;
-      traxp::GRID();
-      traxp::GRIDY = gridy_comun;
-    } else if (!contiene(sin_grilla, c)) {
-      traxp::GRID();
-      traxp::LINEA0();
-    }
-  }
+  traxp::GRIDY = gridy_comun;
+  protocolo::BORRAR_CANALES(ultimo, traxp::NEGRO, sin_grilla, corrientes, gridy_corrientes);
 }
 
 bool CERRAR_BARRIDO(const Globales* g, int32_t ultimo, std::initializer_list<int32_t> corrientes,

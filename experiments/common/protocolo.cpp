@@ -350,6 +350,27 @@ void COLOREAR(std::initializer_list<Color> colores) {
   for (const Color& c : colores) traxp::DEFINACOLOR(c.canal, c.color);
 }
 
+void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> sin_grilla,
+                    std::initializer_list<int32_t> corrientes, int32_t gridy_corrientes) {
+  const auto contiene = [](std::initializer_list<int32_t> lista, int32_t c) {
+    return std::find(lista.begin(), lista.end(), c) != lista.end();
+  };
+  const int32_t gridy = traxp::GRIDY;
+  for (int32_t c = 0; c <= ultimo; ++c) {
+    traxp::BORRECANAL(c, fondo);
+    traxp::DESLIGUE(c);
+    traxp::BORDE();
+    if (contiene(corrientes, c)) {
+      traxp::GRIDY = gridy_corrientes;
+      traxp::GRID();
+      traxp::GRIDY = gridy;
+    } else if (!contiene(sin_grilla, c)) {
+      traxp::GRID();
+      traxp::LINEA0();
+    }
+  }
+}
+
 void PASEO() {
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
   pesca_servida = filusr::PESCA;

@@ -69,6 +69,13 @@ struct Color {
 };
 void COLOREAR(std::initializer_list<Color> colores);
 
+// The frames' part of the end of a sweep: for each channel 0..ultimo, BORRECANAL(c,
+// fondo), DESLIGUE(c), BORDE; then GRID and LINEA0, except for the channels in sin_grilla
+// (spectra, redrawn by their plots) and for those in corrientes (stacked currents), which
+// get their GRID alone with gridy_corrientes divisions. GRIDY is left as it was.
+void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> sin_grilla,
+                    std::initializer_list<int32_t> corrientes = {}, int32_t gridy_corrientes = 0);
+
 // Run procedures call this where they would call simul4::PASEO. It applies the batch
 // run's --set values to the panel controls, then runs the driver with the sweep
 // observer installed: in the window it paces the drawing of each sweep (about
