@@ -715,7 +715,8 @@ void pasar_foco(bool arriba) {
 void tecla_extendida(int codigo) {
   switch (codigo) {
     case tecla::FLECHA_ABAJO: mover_foco(+1); break;
-    case tecla::FLECHA_ARRIBA: mover_foco(-1); break;
+    case tecla::FLECHA_ARRIBA:
+    case tecla::SHIFT_TAB: mover_foco(-1); break;
     case tecla::FLECHA_DERECHA: pasar_foco(true); break;
     case tecla::FLECHA_IZQUIERDA: pasar_foco(false); break;
     case tecla::F1: {

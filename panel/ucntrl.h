@@ -285,6 +285,7 @@ constexpr char ENTER = '\r';
 constexpr char ESC = '\x1b';
 constexpr char ESPACIO = ' ';
 // Scan codes after the prefix (F5 and F6 never arrive: the kit takes them to pace the display).
+constexpr int SHIFT_TAB = 15;
 constexpr int F1 = 59;
 constexpr int FLECHA_ARRIBA = 72;
 constexpr int FLECHA_IZQUIERDA = 75;

@@ -469,6 +469,14 @@ TEST_F(Controles, ArrowKeysMoveAVisibleFocusThatStepsAndPressesAndEscRestoresThe
   gfx::headless::push_key('\t');
   paso();
   EXPECT_EQ(ucntrl::control_con_foco(), ucntrl::CONTROLES->LISTA[0]);
+  // Shift+Tab (0, 15) goes back up, as Up does; Tab down again.
+  tecla_extendida(15);
+  paso();
+  paso();
+  EXPECT_EQ(ucntrl::control_con_foco(), ucntrl::CONTROLES->LISTA[2]);
+  gfx::headless::push_key('\t');
+  paso();
+  EXPECT_EQ(ucntrl::control_con_foco(), ucntrl::CONTROLES->LISTA[0]);
 
   // To the "L" control: Right steps it up, Left down, with the same clamps.
   for (int i = 0; i < 2; ++i) {
