@@ -261,7 +261,7 @@ const TextosCreditos& textos_creditos() {
       "Grupo de Convertidores Est\xa0ticos",
       "Universidad T\x82" "cnica del Valle Central",
       "Instituto de Sistemas de Energ\xa1" "a",
-      "Rep\xa3" "blica Oriental del Uruguay, 2017",
+      "Departamento de Ingenier\xa1" "a El\x82" "ctrica, 2017",
   };
   return textos;
 }
