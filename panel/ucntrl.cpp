@@ -235,30 +235,33 @@ bool TCTRLBOTON::TOCADOXY(int32_t X, int32_t Y) {
   return XX1 - 4 < X && X < XX2 && YY1 < Y && Y < YY2;
 }
 
-void TCTRLBOTON::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
+bool TCTRLBOTON::CLIC_COMPLETO(TMOUSEEVENT MOUSEEVENT) {
   switch (MOUSEEVENT) {
     case BOTONIZQABAJO:
       if (!APRETADO) {
         APRETADO = true;
         PAINT();
       }
-      break;
+      return false;
     case BOTONIZQARRIBA:
-      if (APRETADO) {
-        APRETADO = false;
-        if (XPROC != nullptr) XPROC();  // the action runs before the face is redrawn
-        PAINT();
-      }
-      break;
+      if (!APRETADO) return false;
+      APRETADO = false;
+      return true;
     case ABANDONO:
       if (APRETADO) {
         APRETADO = false;
         PAINT();
       }
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
+}
+
+void TCTRLBOTON::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
+  if (!CLIC_COMPLETO(MOUSEEVENT)) return;
+  if (XPROC != nullptr) XPROC();  // the action runs before the face is redrawn
+  PAINT();
 }
 
 void TCTRLBOTON::WRITETXT(const std::string&) {}
@@ -349,33 +352,13 @@ void TCTRLBOTONVAR::PAINT() {
 }
 
 void TCTRLBOTONVAR::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
-  switch (MOUSEEVENT) {
-    case BOTONIZQABAJO:
-      if (!APRETADO) {
-        APRETADO = true;
-        PAINT();
-      }
-      break;
-    case BOTONIZQARRIBA:
-      if (APRETADO) {
-        APRETADO = false;
-        if (BOTON == 0) {
-          DECREMENTAR();
-        } else if (BOTON == 1) {
-          INCREMENTAR();
-        }
-        PAINT();
-      }
-      break;
-    case ABANDONO:
-      if (APRETADO) {
-        APRETADO = false;
-        PAINT();
-      }
-      break;
-    default:
-      break;
+  if (!CLIC_COMPLETO(MOUSEEVENT)) return;
+  if (BOTON == 0) {
+    DECREMENTAR();
+  } else if (BOTON == 1) {
+    INCREMENTAR();
   }
+  PAINT();
 }
 
 void TCTRLBOTONVAR::WRITETXT(const std::string&) {}

@@ -124,6 +124,10 @@ class TCTRLBOTON : public TCTRL {
 
  protected:
   TCTRLBOTON() = default;  // for descendants that lay themselves out
+  // The press, release and leave of the left button, shared by every push button: presses
+  // and releases redraw the face; true when a release completes a click (the caller then
+  // runs its action and redraws the face released).
+  bool CLIC_COMPLETO(TMOUSEEVENT MOUSEEVENT);
 };
 using PCTRLBOTON = TCTRLBOTON*;
 
