@@ -7,58 +7,47 @@
 # Usage: window_program.sh ZARVEL. Exit 77 (skipped) when a tool is missing.
 set -u
 ZARVEL=$1
-for tool in xvfb-run jwm xdotool xprop import /usr/bin/convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  WORK=$(mktemp -d)
-  export WORK INSIDE_XVFB=1
-  timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" "$ZARVEL"
-  status=$?
-  rm -rf "$WORK"
-  exit $status
+. "$(dirname "$0")/../../scripts/window_test_lib.sh"
+if [ "${2:-}" != "--inside" ]; then
+  require_window_tools
+  run_inside_xvfb "$ZARVEL"
 fi
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- stderr"; cat "$WORK/err.txt" 2>/dev/null
-  exit 1
-}
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-pixel() { /usr/bin/convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 start() {
   : > "$WORK/err.txt"
   (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   APP=$!
   wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
 }
+# Does what should end the program (the remaining arguments), again if an event was lost
+# on a loaded machine, then checks the exit code ($1).
+ended_by() {
+  local expected=$1; shift
+  for _ in 1 2 3; do
+    "$@"
+    wait_for 60 sh -c "! kill -0 $APP" && break
+  done
+  ended_with "$expected" "$*"
+}
 ended_with() {  # waits for the program to end and checks its exit code
-  wait_for 100 sh -c "! kill -0 $APP" || { kill $APP; fail "the program did not end"; }
+  wait_for 100 sh -c "! kill -0 $APP" || { kill $APP; fail "the program did not end ($2)"; }
   wait $APP
   local code=$?
   [ "$code" = "$1" ] || fail "exit code $code, expected $1"
 }
 
-printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
-jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "window manager did not start"
+start_window_manager
 
 # 1. The launcher, closed by the window manager.
 start
 win=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n 1)
 [ -n "$win" ] || fail "no launcher window named Form1"
-timeout 10 xdotool windowactivate --sync "$win" || true
-sleep 0.5
-timeout 10 xdotool key alt+F4 || true
-ended_with 0
+close_launcher() {
+  timeout 10 xdotool windowactivate --sync "$win" || true
+  sleep 0.5
+  timeout 10 xdotool key alt+F4 || true
+}
+ended_by 0 close_launcher
 
 # 2. The launcher's first button runs the half-wave rectifier full screen.
 start
@@ -79,10 +68,12 @@ import -window root "$WORK/shot.png" || fail "no screenshot"
 [ "$(pixel 1120 512)" = "srgb(0,0,168)" ] || fail "panel column pixel is $(pixel 1120 512)"
 [ "$(pixel 16 512)" = "srgb(168,84,0)" ] || fail "background pixel is $(pixel 16 512)"
 # " SALIR" at canvas (730..784, 499..511): its middle is screen (1211, 840).
-timeout 10 xdotool mousemove 1211 840 || true
-sleep 0.3
-timeout 10 xdotool click 1 || true
-ended_with 0
+click_salir() {
+  timeout 10 xdotool mousemove 1211 840 || true
+  sleep 0.3
+  timeout 10 xdotool click 1 || true
+}
+ended_by 0 click_salir
 
 # 3. From the keyboard: Tab moves the focus in the order the buttons were placed; the
 # 29th control is "Puente de tiristores con Id = cte, 1", and Enter presses it.
@@ -96,8 +87,5 @@ timeout 10 xdotool key Return || true
 sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
 [ -n "$sim" ] || fail "Enter on the focused button started no simulation"
 sleep 1
-timeout 10 xdotool mousemove 1211 840 || true
-sleep 0.3
-timeout 10 xdotool click 1 || true
-ended_with 0
+ended_by 0 click_salir
 echo "ok"

@@ -6,29 +6,10 @@
 # with GFX_WINDOW_SHOT=file.png the screenshot is kept there.
 set -u
 
-fail() {
-  echo "FAIL: $*"
-  [ -n "${WORK:-}" ] && { echo "--- demo stdout"; cat "$WORK/out.txt" 2>/dev/null; echo "--- demo stderr"; cat "$WORK/err.txt" 2>/dev/null; }
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-pixel() { /usr/bin/convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+. "$(dirname "$0")/../../scripts/window_test_lib.sh"
 
 inside() {
-  printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
-  jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
-  local wm=$!
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "window manager did not start"
+  start_window_manager
 
   # Sound goes to a file (SDL's disk driver: 16-bit mono samples) to check the beep.
   (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" \
@@ -65,7 +46,7 @@ inside() {
   for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
   if kill -0 $app 2>/dev/null; then kill $app; fail "the demo did not end on Escape"; fi
   wait $app || fail "the demo ended with code $?"
-  kill $wm 2>/dev/null
+  kill $WM 2>/dev/null
 
   local expected="beeped
 key 97
@@ -99,11 +80,6 @@ fi
 
 DEMO=${1:?usage: window_test.sh WINDOW_DEMO}
 GFX_WINDOW_SHOT=${GFX_WINDOW_SHOT:-}
-for tool in xvfb-run jwm xdotool xprop import /usr/bin/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export DEMO WORK GFX_WINDOW_SHOT
-unset SDL_VIDEODRIVER
-timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" --inside
+export DEMO GFX_WINDOW_SHOT
+require_window_tools
+run_inside_xvfb
