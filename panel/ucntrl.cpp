@@ -374,25 +374,29 @@ void TCTRLBOTONVAR::escribir_valor(int32_t fin_del_campo, int color, bool con_un
   if (con_unidad) gfx::OUTTEXTXY(mx - 65, y0 + 15, TEXTO2);
 }
 
-void TCTRLBOTONVAR::INCREMENTAR() {
+void TCTRLBOTONVAR::subir(bool con_unidad) {
   VALOR = VALOR + INCR;
   if (VALOR > MAX) {
     gfx::SOUND(200, 90);
     VALOR = MAX;
   }
-  escribir_valor(68, 10, false);
+  escribir_valor(68, 10, con_unidad);
   *PVAR = VALOR * FACTOR;
 }
 
-void TCTRLBOTONVAR::DECREMENTAR() {
+void TCTRLBOTONVAR::bajar(bool con_unidad) {
   VALOR = VALOR - INCR;
   if (VALOR < MIN) {
     gfx::SOUND(100, 90);
     VALOR = MIN;
   }
-  escribir_valor(70, 10, false);
+  escribir_valor(70, 10, con_unidad);
   *PVAR = VALOR * FACTOR;
 }
+
+void TCTRLBOTONVAR::INCREMENTAR() { subir(false); }
+
+void TCTRLBOTONVAR::DECREMENTAR() { bajar(false); }
 
 double TCTRLBOTONVAR::minimo() const { return MIN; }
 
@@ -463,25 +467,13 @@ double TCTRLBOTONVAR2::maximo() const { return *PMAX; }
 void TCTRLBOTONVAR2::INCREMENTAR() {
   refrescar_limites();
   releer();
-  VALOR = VALOR + INCR;
-  if (VALOR > MAX) {
-    gfx::SOUND(200, 90);
-    VALOR = MAX;
-  }
-  escribir_valor(68, 10, true);
-  *PVAR = VALOR * FACTOR;
+  subir(true);
 }
 
 void TCTRLBOTONVAR2::DECREMENTAR() {
   refrescar_limites();
   releer();
-  VALOR = VALOR - INCR;
-  if (VALOR < MIN) {
-    gfx::SOUND(100, 90);
-    VALOR = MIN;
-  }
-  escribir_valor(70, 10, true);
-  *PVAR = VALOR * FACTOR;
+  bajar(true);
 }
 
 // Light-grey digits mark a value that the program changed, light-green ones a value

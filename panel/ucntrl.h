@@ -167,6 +167,10 @@ class TCTRLBOTONVAR : public TCTRLBOTON {
  protected:
   // Black value field, then VALOR in the colour given (and TEXTO2 when asked).
   void escribir_valor(int32_t fin_del_campo, int color, bool con_unidad);
+  // One step of the value up or down, clamped to MAX or MIN with the limit's beep, shown
+  // in light green (with the unit when asked) and written to the variable.
+  void subir(bool con_unidad);
+  void bajar(bool con_unidad);
 };
 using PCTRLBOTONVAR = TCTRLBOTONVAR*;
 
