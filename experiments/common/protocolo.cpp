@@ -2,7 +2,7 @@
 // screenshot, CSV of the traced points), display pace in the window, parameters by name.
 //
 // Sections: [state] [parameters] [csv] [sweep observer] [modal notes in batch runs]
-//           [driver call] [read-outs] [ends]
+//           [driver call] [hold] [read-outs] [ends]
 #include "experiments/common/protocolo.h"
 
 #include <algorithm>
@@ -396,6 +396,21 @@ void PASEO() {
   traxp::OBSERVADOR_TRAZO = nullptr;
   traxp::OBSERVADOR_BORRADO = nullptr;
   filusr::PESCA = pesca_servida;
+}
+
+// ---------------------------------------------------------------- [hold]
+void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
+  if (lote.activo) return;
+  BANDERA = true;
+  while (sin_cambio() && !simul4::stop_requested()) {
+    if (pesca_servida != nullptr) pesca_servida();
+    // Between polls the window stays live and nothing spins: about 100 polls a second
+    // answer a click or a key at once.
+    gfx::DELAY(10);
+  }
+  BANDERA = false;
+  // The sweep clock takes up the pace from here instead of rushing to catch up.
+  reloj_en_marcha = false;
 }
 
 // ---------------------------------------------------------------- [read-outs]

@@ -84,6 +84,17 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
 // Interactive runs never return from here (the panel's leave button ends the process).
 void PASEO();
 
+// The hold after a sweep, shared by the units that redraw only when a control changes:
+// while sin_cambio() answers true, BANDERA is true and the panel is served (its wrapped
+// per-step hook runs, the unit's PESCA returns at once because it sees BANDERA, and the
+// panel polls once), so the controls step, the read-outs refresh and pause, credits and
+// leave act while the screen shows the last sweep; the window is kept alive between polls
+// and the processor is left free. Time does not advance and no sweep is counted.
+// In a batch run there is nobody to change a control: the hold ends at once, so
+// "--sweeps N" always finishes. Units copy their panel values into the values in use in
+// INICIO, so that --set values (applied before INICIO) act from the first sweep.
+void RETENER(bool& BANDERA, bool (*sin_cambio)());
+
 // Names a parameter variable so that "--set NAME=VALUE" finds the panel control bound
 // to it. Call before PASEO (the run procedure's controls must exist by then).
 void PARAMETRO(const char* nombre, double& variable);
