@@ -17,6 +17,9 @@
 #include "experiments/ch3/u_zarvel39.h"
 #include "experiments/ch3/u_zarvel3a.h"
 #include "experiments/ch3/u_zarvel3b.h"
+#include "experiments/ch5/u_zarvel53.h"
+#include "experiments/ch5/u_zarvel54.h"
+#include "experiments/ch5/u_zarvel55.h"
 
 namespace registro {
 
@@ -46,9 +49,9 @@ const std::vector<Simulacion>& SIMULACIONES() {
       {"U_4_HVDC", 4, "bt_4_HVDC", "HVDC", 336, 288, 448, nullptr},
       {"U_ZARVEL51", 5, "bt_zarvel51", "Lugar geométrico de S1", 336, 360, 448, nullptr},
       {"U_ZARVEL52", 5, "bt_zarvel52", "Control Secuencial", 336, 392, 448, nullptr},
-      {"U_ZARVEL53", 5, "bt_zarvel53", "\"Notches\" por la conmutación", 336, 424, 448, nullptr},
-      {"U_ZARVEL54", 5, "bt_zarvel54", "\"Notches\" en tensión de línea", 336, 456, 448, nullptr},
-      {"U_ZARVEL55", 5, "bt_zarvel55", "Contenido armónico de iR", 336, 488, 448, nullptr},
+      {"U_ZARVEL53", 5, "bt_zarvel53", "\"Notches\" por la conmutación", 336, 424, 448, U_ZARVEL53::RUN_ZARVEL53},
+      {"U_ZARVEL54", 5, "bt_zarvel54", "\"Notches\" en tensión de línea", 336, 456, 448, U_ZARVEL54::RUN_ZARVEL54},
+      {"U_ZARVEL55", 5, "bt_zarvel55", "Contenido armónico de iR", 336, 488, 448, U_ZARVEL55::RUN_ZARVEL55},
       {"U_6_P12_I", 6, "bt_6_P12_I", "Convertidor 12 pulsos. Armónicos de la intensidad de red.", 840, 96, 400,
        nullptr},
       {"U_6_FASE12", 6, "bt_6_fase12",
