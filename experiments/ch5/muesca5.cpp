@@ -13,6 +13,8 @@
 
 namespace muesca5 {
 
+puente3::VentanaDeMedia VENTANA;
+
 namespace {
 
 using puente3::PLAN_SENSADO;
@@ -34,16 +36,14 @@ constexpr std::array<double, 3> CORRIENTES_INICIALES{-7.9633468206e-05, -10.1243
 }  // namespace
 
 // ---------------------------------------------------------------- [circuit]
-void FUENTES() { puente3::FUENTES(PLAN_FUENTES); }
-
-void INDUCTANCIAS(const Nodos& desde, const Nodos& hasta, double l) {
-  for (size_t k = 0; k < 3; ++k) {
-    lib_basi::L(desde[k], hasta[k], l);
-    lib_basi::R(desde[k], hasta[k], R_PARALELO);
+void CIRCUITO(std::initializer_list<Tramo> tramos) {
+  puente3::FUENTES(PLAN_FUENTES);
+  for (const Tramo& t : tramos) {
+    for (size_t k = 0; k < 3; ++k) {
+      lib_basi::L(t.desde[k], t.hasta[k], t.l);
+      lib_basi::R(t.desde[k], t.hasta[k], R_PARALELO);
+    }
   }
-}
-
-void SENSORES_Y_CARGA() {
   puente3::SENSORES(PLAN_SENSADO, RSHUNT);
   lib_basi::IG(0, PLAN_SENSADO.positivo, 0, ID);
 }
@@ -122,6 +122,7 @@ void CONTROL_DISPARO(double& ALPHA) {
 
 void CORRER(const puente3::Globales& g, double ud_inicial, const puente3::Unidad& u) {
   en_marcha = &g;
+  *g.WT = 0.0;
   *g.UD = ud_inicial;
   *g.ventana = puente3::VentanaDeMedia{};
   puente3::CORRER(g, u, {{&g.ventana->MEM1, 2.604166666666667e-05, 128}});

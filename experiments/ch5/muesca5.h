@@ -31,14 +31,24 @@ inline constexpr Nodos FUENTE{12, 13, 14};   // source terminals
 inline constexpr Nodos INTERMEDIO{15, 16, 17};  // between network and commutation inductance
 inline constexpr Nodos BORNE{1, 2, 3};       // bridge terminals (= PLAN_SENSADO.fase)
 
+// The mean-value window of the bridge being run (one simulation runs per process), and
+// the globals that the shared code serves for a unit's firing angle, present angle and
+// mean output voltage, with the shunts of this plan and 60-degree windows.
+extern puente3::VentanaDeMedia VENTANA;
+constexpr puente3::Globales GLOBALES(double& ALPHA, double& WT, double& UD) {
+  return {&ALPHA, &WT, &UD, &VENTANA, RSHUNT, 6, nullptr};
+}
+
 // ---------------------------------------------------------------- [circuit]
-// CIRT1 part: the three 311 V peak generators VG(k, 11, FUENTE[k - 1], 311).
-void FUENTES();
-// CIRT1 part: one series inductance per phase from desde[k] to hasta[k], in the order
-// R, S, T, each followed by its parallel resistor: L(desde, hasta, l), R(desde, hasta, 1000).
-void INDUCTANCIAS(const Nodos& desde, const Nodos& hasta, double l);
-// CIRT1 part: the six shunts of PLAN_SENSADO and the 10 A load current IG(0, 7, 0, 10).
-void SENSORES_Y_CARGA();
+// One set of series inductances, one per phase from desde[k] to hasta[k].
+struct Tramo {
+  Nodos desde, hasta;
+  double l;  // H
+};
+// CIRT1: the three 311 V peak generators VG(k, 11, FUENTE[k - 1], 311); for each tramo in
+// order, per phase R, S, T, L(desde, hasta, l) and the 1000 ohm R(desde, hasta); the six
+// shunts of PLAN_SENSADO; the 10 A load current IG(0, 7, 0, 10).
+void CIRCUITO(std::initializer_list<Tramo> tramos);
 // CIRT2 of the bridge being run (CORRER): six TH thyristors with the firing rule of
 // puente3 at its firing angle.
 void CIRT2();
@@ -74,8 +84,8 @@ void CERRAR(const puente3::Globales& g, int32_t ultimo);
 void TEXTO_NOTCHES();
 // The firing-angle control: row 8, " Disparo", 0 to 20 degrees, start 10, step 1, "ALPHA".
 void CONTROL_DISPARO(double& ALPHA);
-// The run procedure's order for the bridge of globals g: UD starts at ud_inicial, the
-// window at 0, MEM1 with 128 points over 60 degrees; then puente3::CORRER with FUNCSR and
+// The run procedure's order for the bridge of globals g: WT starts at 0, UD at
+// ud_inicial, the window at 0, MEM1 with 128 points over 60 degrees; then puente3::CORRER with FUNCSR and
 // FIN of puente3. Returns only from a batch run.
 void CORRER(const puente3::Globales& g, double ud_inicial, const puente3::Unidad& u);
 

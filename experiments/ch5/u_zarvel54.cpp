@@ -14,19 +14,15 @@ double ALPHA = 10.0, WT = 0.0, UD = 0.0, LCC = 0.01;
 
 namespace {
 
-puente3::VentanaDeMedia VENTANA;  // TMUESTRA, NMUESTRA and MEM1 of the mean-value window
-
 using variable::V;
 
-constexpr puente3::Globales G{&ALPHA, &WT, &UD, &VENTANA, muesca5::RSHUNT, 6, nullptr};
+constexpr puente3::Globales G = muesca5::GLOBALES(ALPHA, WT, UD);
 
 // ---------------------------------------------------------------- circuit
 // A new LCC enters at the next formation of the equations.
 void CIRT1() {
-  muesca5::FUENTES();
-  muesca5::INDUCTANCIAS(muesca5::FUENTE, muesca5::INTERMEDIO, LN);
-  muesca5::INDUCTANCIAS(muesca5::INTERMEDIO, muesca5::BORNE, LCC);
-  muesca5::SENSORES_Y_CARGA();
+  muesca5::CIRCUITO({{muesca5::FUENTE, muesca5::INTERMEDIO, LN},
+                     {muesca5::INTERMEDIO, muesca5::BORNE, LCC}});
 }
 
 // ---------------------------------------------------------------- screen
@@ -62,7 +58,6 @@ void PANEL() {
 }  // namespace
 
 void RUN_ZARVEL54() {
-  WT = 0.0;
   muesca5::CORRER(G, 470.0, {CIRT1, muesca5::CIRT2, INICIO, PESCA, PANEL});
 }
 
