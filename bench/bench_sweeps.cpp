@@ -45,5 +45,10 @@ BENCHMARK_CAPTURE(barridos, U_ZARVEL11, "U_ZARVEL11")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(barridos, U_2_DIODOS, "U_2_DIODOS")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(barridos, U_ZARVEL31, "U_ZARVEL31")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(barridos, U_ZARVEL37, "U_ZARVEL37")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_6_P12_I, "U_6_P12_I")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_6_P12_V, "U_6_P12_V")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_6_PUL12, "U_6_PUL12")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_6_PUL12_C, "U_6_PUL12_C")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(barridos, U_6_FASE12, "U_6_FASE12")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -20,6 +20,11 @@
 #include "experiments/ch5/u_zarvel53.h"
 #include "experiments/ch5/u_zarvel54.h"
 #include "experiments/ch5/u_zarvel55.h"
+#include "experiments/ch6/u_6_fase12.h"
+#include "experiments/ch6/u_6_p12_i.h"
+#include "experiments/ch6/u_6_p12_v.h"
+#include "experiments/ch6/u_6_pul12.h"
+#include "experiments/ch6/u_6_pul12_c.h"
 
 namespace registro {
 
@@ -53,12 +58,16 @@ const std::vector<Simulacion>& SIMULACIONES() {
       {"U_ZARVEL54", 5, "bt_zarvel54", "\"Notches\" en tensión de línea", 336, 456, 448, U_ZARVEL54::RUN_ZARVEL54},
       {"U_ZARVEL55", 5, "bt_zarvel55", "Contenido armónico de iR", 336, 488, 448, U_ZARVEL55::RUN_ZARVEL55},
       {"U_6_P12_I", 6, "bt_6_P12_I", "Convertidor 12 pulsos. Armónicos de la intensidad de red.", 840, 96, 400,
-       nullptr},
+       U_6_P12_I::RUN_6_P12_I},
       {"U_6_FASE12", 6, "bt_6_fase12",
-       "Representación de fasores de tensión en el convertidor de 12 pulsos 2 vías", 840, 128, 400, nullptr},
-      {"U_6_P12_V", 6, "u_6_P12_V", "Convertidor 12 pulsos. Tensión de salida.", 840, 160, 400, nullptr},
-      {"U_6_PUL12", 6, "bt_6_PUL12", "Convertidor de 12 pulsos sin inductancia serie", 840, 192, 400, nullptr},
-      {"U_6_PUL12_C", 6, "bt_6_PUL12_C", "Convertidor 12 pulsos con inductancia serie", 840, 224, 400, nullptr},
+       "Representación de fasores de tensión en el convertidor de 12 pulsos 2 vías", 840, 128, 400,
+       U_6_FASE12::RUN_6_FASE12},
+      {"U_6_P12_V", 6, "u_6_P12_V", "Convertidor 12 pulsos. Tensión de salida.", 840, 160, 400,
+       U_6_P12_V::RUN_6_P12_V},
+      {"U_6_PUL12", 6, "bt_6_PUL12", "Convertidor de 12 pulsos sin inductancia serie", 840, 192, 400,
+       U_6_PUL12::RUN_6_PUL12},
+      {"U_6_PUL12_C", 6, "bt_6_PUL12_C", "Convertidor 12 pulsos con inductancia serie", 840, 224, 400,
+       U_6_PUL12_C::RUN_6_PUL12_C},
       {"U_APEND01", 7, "bt_apend01", "Contenido armónico de algunas funciones", 840, 320, 296, nullptr},
       {"U_APEND02", 7, "bt_apend02", "Contenido armónico del pulso rectangular periódico", 840, 352, 298, nullptr},
   };
