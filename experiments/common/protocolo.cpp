@@ -2,7 +2,7 @@
 // screenshot, CSV of the traced points), display pace in the window, parameters by name.
 //
 // Sections: [state] [parameters] [csv] [sweep observer] [modal notes in batch runs]
-//           [driver call] [hold] [read-outs] [ends]
+//           [driver call] [hold] [loop without engine] [read-outs] [ends]
 #include "experiments/common/protocolo.h"
 
 #include <algorithm>
@@ -411,6 +411,27 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   BANDERA = false;
   // The sweep clock takes up the pace from here instead of rushing to catch up.
   reloj_en_marcha = false;
+}
+
+// ---------------------------------------------------------------- [loop without engine]
+void PASEO_SIN_MOTOR() {
+  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  const bool sin_ventana = lote.activo && gfx::configuration().backend == gfx::Backend::Headless;
+  if (sin_ventana) gfx::headless::set_poll_hook(poll_en_lote);
+  if (filusr::INICIO != nullptr) filusr::INICIO();
+  for (int hechos = 0; !lote.activo || hechos < lote.barridos; ++hechos) {
+    polls_sin_paso = 0;
+    if (filusr::PESCA != nullptr) filusr::PESCA();
+    // About 100 redraws a second: every click is answered at once and nothing spins.
+    if (!lote.activo) gfx::DELAY(10);
+  }
+  // Only batch runs come here.
+  if (sin_ventana) gfx::headless::set_poll_hook({});
+  if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
+  if (!lote.csv.empty() && !Registro{}.escribir(lote.csv)) {
+    std::cerr << "zarvel: cannot write " << lote.csv << "\n";
+    std::exit(1);
+  }
 }
 
 // ---------------------------------------------------------------- [read-outs]

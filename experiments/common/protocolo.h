@@ -95,6 +95,16 @@ void PASEO();
 // INICIO, so that --set values (applied before INICIO) act from the first sweep.
 void RETENER(bool& BANDERA, bool (*sin_cambio)());
 
+// The loop of the units that run no engine (static characteristics drawn on demand): the
+// batch run's --set values go to the panel controls, the installed INICIO runs once, then
+// the installed PESCA (the experiment's, then one poll of the panel) again and again. Each
+// call is one redraw of the picture (which draws only what changed) and counts as one
+// sweep: a batch run returns after LOTE().barridos of them, with the screenshot of the
+// last one written (and a CSV with no traced points). In the window it never returns
+// (the panel's leave button ends the process); it waits a little between calls, so that
+// the panel answers at once and the processor is left free.
+void PASEO_SIN_MOTOR();
+
 // Names a parameter variable so that "--set NAME=VALUE" finds the panel control bound
 // to it. Call before PASEO (the run procedure's controls must exist by then).
 void PARAMETRO(const char* nombre, double& variable);

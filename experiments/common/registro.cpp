@@ -17,6 +17,12 @@
 #include "experiments/ch3/u_zarvel39.h"
 #include "experiments/ch3/u_zarvel3a.h"
 #include "experiments/ch3/u_zarvel3b.h"
+#include "experiments/apend/u_apend01.h"
+#include "experiments/apend/u_apend02.h"
+#include "experiments/ch4/u_4_carac1.h"
+#include "experiments/ch4/u_4_carac2.h"
+#include "experiments/ch5/u_zarvel51.h"
+#include "experiments/ch5/u_zarvel52.h"
 #include "experiments/ch5/u_zarvel53.h"
 #include "experiments/ch5/u_zarvel54.h"
 #include "experiments/ch5/u_zarvel55.h"
@@ -45,15 +51,15 @@ const std::vector<Simulacion>& SIMULACIONES() {
       {"U_ZARVEL3B", 3, "bt_zarvel3B", "Puente mixto", 40, 552, 259, U_ZARVEL3B::RUN_ZARVEL3B},
       {"U_4_RECTI", 4, "bt_4_recti", "Puente de tiristores incluyendo las inductancias serie", 336, 96, 448, nullptr},
       {"U_4_REC_DE", 4, "bt_4_REC_DE", "Detalle de la conmutación", 336, 128, 448, nullptr},
-      {"U_4_CARAC1", 4, "bt_4_carac1", "Gráfica estática del rectificador interactiva", 336, 160, 448, nullptr},
+      {"U_4_CARAC1", 4, "bt_4_carac1", "Gráfica estática del rectificador interactiva", 336, 160, 448, U_4_CARAC1::RUN_4_CARAC1},
       {"U_4_MODINV", 4, "bt_4_MODINV", "Rectificador trifásico 6 pulsos 2 vías en modo inversor", 336, 192, 448,
        nullptr},
       {"U_4_FALLA", 4, "bt_4_falla",
        "Falla de conmutación en un Rectificador trifásico 6 pulsos 2 vías en modo inversor", 336, 224, 448, nullptr},
-      {"U_4_CARAC2", 4, "bt_4_carac2", "Gráfica estática del convertidor interactiva 2", 336, 256, 448, nullptr},
+      {"U_4_CARAC2", 4, "bt_4_carac2", "Gráfica estática del convertidor interactiva 2", 336, 256, 448, U_4_CARAC2::RUN_4_CARAC2},
       {"U_4_HVDC", 4, "bt_4_HVDC", "HVDC", 336, 288, 448, nullptr},
-      {"U_ZARVEL51", 5, "bt_zarvel51", "Lugar geométrico de S1", 336, 360, 448, nullptr},
-      {"U_ZARVEL52", 5, "bt_zarvel52", "Control Secuencial", 336, 392, 448, nullptr},
+      {"U_ZARVEL51", 5, "bt_zarvel51", "Lugar geométrico de S1", 336, 360, 448, U_ZARVEL51::RUN_ZARVEL51},
+      {"U_ZARVEL52", 5, "bt_zarvel52", "Control Secuencial", 336, 392, 448, U_ZARVEL52::RUN_ZARVEL52},
       {"U_ZARVEL53", 5, "bt_zarvel53", "\"Notches\" por la conmutación", 336, 424, 448, U_ZARVEL53::RUN_ZARVEL53},
       {"U_ZARVEL54", 5, "bt_zarvel54", "\"Notches\" en tensión de línea", 336, 456, 448, U_ZARVEL54::RUN_ZARVEL54},
       {"U_ZARVEL55", 5, "bt_zarvel55", "Contenido armónico de iR", 336, 488, 448, U_ZARVEL55::RUN_ZARVEL55},
@@ -68,8 +74,8 @@ const std::vector<Simulacion>& SIMULACIONES() {
        U_6_PUL12::RUN_6_PUL12},
       {"U_6_PUL12_C", 6, "bt_6_PUL12_C", "Convertidor 12 pulsos con inductancia serie", 840, 224, 400,
        U_6_PUL12_C::RUN_6_PUL12_C},
-      {"U_APEND01", 7, "bt_apend01", "Contenido armónico de algunas funciones", 840, 320, 296, nullptr},
-      {"U_APEND02", 7, "bt_apend02", "Contenido armónico del pulso rectangular periódico", 840, 352, 298, nullptr},
+      {"U_APEND01", 7, "bt_apend01", "Contenido armónico de algunas funciones", 840, 320, 296, U_APEND01::RUN_APEND01},
+      {"U_APEND02", 7, "bt_apend02", "Contenido armónico del pulso rectangular periódico", 840, 352, 298, U_APEND02::RUN_APEND02},
   };
   return tabla;
 }
