@@ -1,6 +1,7 @@
 // Tests of the program itself through its command line: the list, the errors, and
 // headless runs of the simulations checked against physics computed here.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -254,6 +255,32 @@ TEST(DIODOS2, MeanOutputAndOneUpperAndOneLowerDiodeCarryTheLoad) {
   }
   EXPECT_GT(filas, 3000);
   EXPECT_NEAR(integral / duracion, esperado, 1.0);  // the traced output voltage agrees
+}
+
+// The picture of a one-sweep batch run of a unit that redraws its spectrum before it
+// clears its traces holds both: the screenshot waits for the first frame with traces.
+TEST(Programa, AOneSweepPictureHoldsTheSpectrumDrawnAtTheEndOfTheSweep) {
+  const fs::path png = temporal("z55.png");
+  fs::remove(png);
+  const Salida s = correr("--run U_ZARVEL55 --headless --sweeps 1 --png '" + png.string() + "'");
+  ASSERT_EQ(s.codigo, 0) << s.err;
+  png_image imagen{};
+  imagen.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&imagen, png.c_str())) << imagen.message;
+  imagen.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(imagen));
+  ASSERT_TRUE(png_image_finish_read(&imagen, nullptr, px.data(), 0, nullptr)) << imagen.message;
+  ASSERT_EQ(imagen.width, 800u);
+  // Red (colour 4) pixels in the lower half, left of the panel: the bars of the spectrum
+  // (the current trace is in the upper half).
+  int rojos = 0;
+  for (unsigned y = 330; y < 580; ++y) {
+    for (unsigned x = 40; x < 600; ++x) {
+      const unsigned char* p = &px[3 * (y * imagen.width + x)];
+      if (p[0] == 168 && p[1] == 0 && p[2] == 0) ++rojos;
+    }
+  }
+  EXPECT_GT(rojos, 500) << "no spectrum bars in the picture";
 }
 
 TEST(Programa, ASimulationNotBuiltYetSaysSo) {

@@ -211,14 +211,37 @@ struct Registro {
 
 Registro registro_csv;
 
-void observar_trazo(int32_t canal, double x, double y) { registro_csv.punto(canal, x, y); }
+// Channels traced since the last sweep began: a frame holds traces of this sweep when
+// one of them was drawn in its rectangle (superposed channels share their frame's).
+std::vector<bool> trazados(traxp::NCANALESMAX + 1, false);
 
-// The first frame cleared at the end of the last sweep: the screen is then complete.
-void antes_de_borrar(int32_t) {
-  if (!barrido_terminando || captura_hecha) return;
-  if (!lote.activo || barridos_hechos + 1 != lote.barridos || lote.png.empty()) return;
+void observar_trazo(int32_t canal, double x, double y) {
+  if (canal >= 0 && canal <= traxp::NCANALESMAX) trazados[canal] = true;
+  registro_csv.punto(canal, x, y);
+}
+
+bool marco_con_trazos(int32_t canal) {
+  if (canal < 0 || canal > traxp::NCANALESMAX) return false;
+  const traxp::CUADRO& m = traxp::CANAL[canal];
+  for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
+    const traxp::CUADRO& o = traxp::CANAL[c];
+    if (trazados[c] && o.XP1 == m.XP1 && o.XP2 == m.XP2 && o.YP1 == m.YP1 && o.YP2 == m.YP2) return true;
+  }
+  return false;
+}
+
+void capturar_ultimo_barrido() {
+  if (captura_hecha || !lote.activo || lote.png.empty()) return;
   captura_hecha = true;
   if (!gfx::save_png(lote.png)) std::exit(1);
+}
+
+// The first frame with traces cleared at the end of the last sweep: the screen is then
+// complete. Frames without traces (spectra) are cleared and redrawn before it by some
+// units, and their new drawing belongs in the picture.
+void antes_de_borrar(int32_t canal) {
+  if (!barrido_terminando || barridos_hechos + 1 != lote.barridos) return;
+  if (marco_con_trazos(canal)) capturar_ultimo_barrido();
 }
 
 }  // namespace
@@ -268,6 +291,7 @@ void pesca_observada() {
   if (!barrido_terminando) return;
   barrido_terminando = false;
   ++barridos_hechos;
+  std::fill(trazados.begin(), trazados.end(), false);
   if (gfx::paced()) {
     // The next sweep starts where this one ended on the clock.
     inicio_barrido += std::chrono::duration_cast<Reloj::duration>(
@@ -275,6 +299,7 @@ void pesca_observada() {
   }
   if (!lote.activo) return;
   if (barridos_hechos >= lote.barridos) {
+    capturar_ultimo_barrido();  // a unit that cleared no traced frame at its end
     if (!lote.csv.empty() && !registro_csv.escribir(lote.csv)) {
       std::cerr << "zarvel: cannot write " << lote.csv << "\n";
       std::exit(1);
@@ -377,6 +402,7 @@ void PASEO() {
   filusr::PESCA = pesca_observada;
   barridos_hechos = 0;
   captura_hecha = false;
+  std::fill(trazados.begin(), trazados.end(), false);
   reloj_en_marcha = false;
   registro_csv = Registro{};
   traxp::OBSERVADOR_TRAZO = observar_trazo;
