@@ -205,7 +205,8 @@ class SdlWindow final : public detail::Backend {
       service(PUMP_EVERY_MS_POLLING);
       const Uint64 now = SDL_GetTicks64();
       if (now >= deadline) return;
-      SDL_Delay(static_cast<Uint32>(std::min<Uint64>(deadline - now, 4)));
+      // Sleeps until an event comes (it is served at once) or the time is up.
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(deadline - now, present_every_ms_)));
     }
   }
 

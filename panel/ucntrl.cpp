@@ -915,7 +915,9 @@ void UCNTRLPESCA() {
       hubo_pausa = true;
       RATON::RANGO_FILA(7, 465);
       RATON::RANGO_COLUMNA(5, 625);
-      gfx::DELAY(1);  // the paused loop waits for the user: leave the processor free
+      // The paused loop only waits for the user: 10 ms between polls answers at once to
+      // the eye and leaves the processor free.
+      gfx::DELAY(10);
     }
   } while (PAUSA);
   if (hubo_pausa) {
