@@ -29,7 +29,7 @@ void EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) 
 }
 
 int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
-  gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false});
+  gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
   protocolo::Lote& lote = protocolo::LOTE();
   lote = protocolo::Lote{};
   lote.activo = true;

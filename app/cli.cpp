@@ -77,6 +77,12 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
         error = "--canvas takes WxH, from 640x480 to 8192x8192, not '" + v + "'";
         return false;
       }
+    } else if (a == "--scale") {
+      if (!valor(i, v)) return false;
+      if (!real(v, o.escala) || o.escala < 1 || o.escala > 8) {
+        error = "--scale takes a number from 1 to 8, not '" + v + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;
@@ -95,14 +101,18 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     return true;
   }
   if (o.unidad.empty()) {
-    if (o.headless || o.barridos || !o.sets.empty() || !o.png.empty() || !o.csv.empty()) {
-      error = "--headless, --sweeps, --set, --png and --csv go with --run NAME";
+    if (o.headless || o.barridos || !o.sets.empty() || !o.png.empty() || !o.csv.empty() || o.escala != 1.0) {
+      error = "--headless, --sweeps, --set, --png, --csv and --scale go with --run NAME";
       return false;
     }
     return true;  // the launcher
   }
   if (!o.headless && (o.barridos || !o.png.empty() || !o.csv.empty())) {
     error = "--sweeps, --png and --csv go with --headless";
+    return false;
+  }
+  if (!o.headless && o.escala != 1.0) {
+    error = "--scale goes with --headless (the window draws at its own size)";
     return false;
   }
   if (o.headless && o.barridos == 0) o.barridos = 1;
@@ -118,6 +128,7 @@ std::string AYUDA() {
          "  zarvel --list               list the 32 simulations (unit, chapter, caption)\n"
          "  zarvel --run NAME           start simulation NAME (e.g. U_ZARVEL31) in the graphics window\n"
          "  zarvel --run NAME --headless [--sweeps N] [--set VAR=VALUE]... [--png FILE] [--csv FILE]\n"
+         "                    [--scale S]"
          "                              run without a window for N complete sweeps (default 1), then\n"
          "                              print the panel's read-outs (label, value, unit) and exit\n"
          "\n"
@@ -129,6 +140,8 @@ std::string AYUDA() {
          "  --csv FILE        write every traced point of the last sweep: time, electrical angle,\n"
          "                    one column per traced channel (chN; chN_2 for its second trace)\n"
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
+         "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
+         "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
          "  --help            this text\n"
          "\n"
          "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"

@@ -18,6 +18,7 @@ struct Opciones {
   std::string png;              // --png FILE (headless only)
   std::string csv;              // --csv FILE (headless only)
   int ancho = 800, alto = 600;  // --canvas WxH
+  double escala = 1.0;          // --scale S (headless: the picture S times the canvas)
 };
 
 // Parses argv. On error returns false with a one-line message in `error`.

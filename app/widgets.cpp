@@ -1,4 +1,5 @@
-// widgets - the small widget layer of the launcher, drawn with the graphics kit.
+// widgets - the small widget layer of the launcher, drawn with the graphics kit (at the
+// window's resolution: the kit scales the form's 1262 x 605 layout to the window).
 #include "app/widgets.h"
 
 #include <algorithm>
@@ -199,6 +200,7 @@ bool Formulario::paso() {
   teclado();
   raton();
   if (gfx::close_requested()) return false;
+  if (gfx::take_repaint()) sucio_ = true;  // the window changed size: draw it all at the new one
   if (sucio_) dibujar();
   return true;
 }

@@ -18,6 +18,8 @@ class Backend {
   // Opens the display for the configured canvas; false with the reason in why.
   virtual bool open(const Config& config, const std::string& title, std::string& why) = 0;
   virtual void close() = 0;
+  // The size in device pixels that the framebuffer should have now (the window's).
+  virtual void framebuffer_size(int& width, int& height) = 0;
   // The program polls the keyboard or the mouse: bring pending events into the queues.
   virtual void poll_input() = 0;
   // READKEY found the queue empty: wait a little for input (or fail when none can come).

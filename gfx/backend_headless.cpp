@@ -30,6 +30,7 @@ class Headless final : public detail::Backend {
  public:
   bool open(const Config&, const std::string&, std::string&) override { return true; }
   void close() override {}
+  void framebuffer_size(int&, int&) override {}
 
   // Hooks are not re-entered: a hook that reads the mouse itself polls nothing.
   void poll_input() override {
@@ -46,7 +47,11 @@ class Headless final : public detail::Backend {
   }
 
   void tick() override {}
-  void present_now() override { detail::canvas.dirty = false; }
+  void present_now() override {
+    detail::canvas.dirty = false;
+    detail::canvas.damage.clear();
+    detail::canvas.damage_all = false;
+  }
   void delay(int) override {}
   void tone(int, int) override {}
   void warp_mouse(int, int) override {}

@@ -1,10 +1,15 @@
-// backend_sdl - the kit's window: an SDL2 window covering the screen that shows the
-// framebuffer scaled with its aspect kept, feeds the keyboard queue and the mouse state
-// from SDL's events, and plays beeps. The only file of the program that includes SDL.
+// backend_sdl - the kit's window: an SDL2 window covering the screen whose own pixels the
+// framebuffer holds (the canvas drawn at the window's resolution and letterboxed), feeds
+// the keyboard queue and the mouse state from SDL's events, and plays beeps. The only file
+// of the program that includes SDL.
 //
 // One thread: events are pumped when the program polls the keyboard or the mouse (at most
-// once a millisecond) and, from drawing calls, at most every 5 ms; a frame is presented at
-// most every 16 ms and only when something was drawn (or the window was exposed).
+// once a millisecond) and, from drawing calls, at most every 5 ms. A frame is presented at
+// most once per refresh of the display and only when something was drawn (or the window
+// was exposed), and only the changed rectangles are converted and sent: to the window
+// surface, which X11 updates by shared-memory puts of those rectangles. Nothing is scaled
+// when presenting. A change of the window's size resizes the framebuffer (the kit asks the
+// program to repaint).
 //
 // Sections: [keys] [window] [events] [frames] [time and sound]
 #include <SDL.h>
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -25,7 +31,7 @@ namespace {
 
 constexpr Uint64 PUMP_EVERY_MS_POLLING = 1;
 constexpr Uint64 PUMP_EVERY_MS_DRAWING = 5;
-constexpr Uint64 PRESENT_EVERY_MS = 16;
+constexpr Uint64 PRESENT_EVERY_MS_UNKNOWN = 16;  // a display that does not tell its rate
 
 // ---------------------------------------------------------------- [keys]
 // Scan code of a key that has no character, or 0. The keypad's keys are the cursor keys
@@ -132,7 +138,9 @@ class SdlWindow final : public detail::Backend {
     // Ctrl+C and kill keep their ordinary meaning: SDL would turn them into a close request,
     // which a simulation ignores.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window surface is the system's own (X11: shared-memory images), not a texture of
+    // a renderer: without a GPU that renderer is a software OpenGL costing a core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = SDL_GetError();
       if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -141,32 +149,37 @@ class SdlWindow final : public detail::Backend {
       SDL_Quit();
       return false;
     }
-    width_ = config.width;
-    height_ = config.height;
     fullscreen_ = config.fullscreen;
+    int w = config.width, h = config.height;
+    if (!fullscreen_) window_size(config.width, config.height, w, h);
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) return fail(why);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return fail(why);
-    SDL_RenderSetLogicalSize(renderer_, width_, height_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (texture_ == nullptr) return fail(why);
+    if (SDL_GetWindowSurface(window_) == nullptr) return fail(why);
+    SDL_DisplayMode mode;
+    present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0) {
+      present_every_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
+    }
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     pump();
+    resized_ = false;  // the kit sizes the framebuffer from framebuffer_size() now
     return true;
+  }
+
+  void framebuffer_size(int& width, int& height) override {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface != nullptr) {
+      width = surface->w;
+      height = surface->h;
+    }
   }
 
   void close() override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
   }
@@ -182,6 +195,7 @@ class SdlWindow final : public detail::Backend {
 
   void present_now() override {
     pump();
+    follow_size();
     if (detail::canvas.dirty || exposed_) present();
   }
 
@@ -191,7 +205,8 @@ class SdlWindow final : public detail::Backend {
       service(PUMP_EVERY_MS_POLLING);
       const Uint64 now = SDL_GetTicks64();
       if (now >= deadline) return;
-      SDL_Delay(static_cast<Uint32>(std::min<Uint64>(deadline - now, 4)));
+      // Sleeps until an event comes (it is served at once) or the time is up.
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(deadline - now, present_every_ms_)));
     }
   }
 
@@ -204,8 +219,8 @@ class SdlWindow final : public detail::Backend {
   // taken for the user's.
   void warp_mouse(int x, int y) override {
     if (window_ == nullptr) return;
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+    const int wx = (detail::dev_x(x) + detail::dev_x(int64_t{x} + 1)) / 2;
+    const int wy = (detail::dev_y(y) + detail::dev_y(int64_t{y} + 1)) / 2;
     SDL_WarpMouseInWindow(window_, wx, wy);
     warp_pending_ = true;
     warp_x_ = x;
@@ -221,14 +236,39 @@ class SdlWindow final : public detail::Backend {
     return false;
   }
 
+  // A window that is not full screen starts at the canvas's size times the largest step of
+  // a quarter that keeps it within 90 % of the screen (at least 1): a 1262 x 605 form is
+  // 1262 x 605 on a 1280 x 1024 screen and 3155 x 1512 on a 3840 x 2160 one.
+  static void window_size(int cw, int ch, int& w, int& h) {
+    w = cw;
+    h = ch;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double fit = std::min(0.9 * usable.w / cw, 0.9 * usable.h / ch);
+    const double k = std::max(1.0, std::floor(fit * 4.0) / 4.0);
+    w = static_cast<int>(std::lround(cw * k));
+    h = static_cast<int>(std::lround(ch * k));
+  }
+
+  // After a change of the window's size the framebuffer takes the surface's new size.
+  void follow_size() {
+    if (!resized_ || window_ == nullptr) return;
+    resized_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    detail::fit_framebuffer(surface->w, surface->h, true);
+    exposed_ = true;
+  }
+
   // ---------------------------------------------------------------- [events]
   void service(Uint64 pump_every_ms) {
     const Uint64 now = SDL_GetTicks64();
     if (now - last_pump_ >= pump_every_ms) {
       last_pump_ = now;
       pump();
+      follow_size();
     }
-    if ((detail::canvas.dirty || exposed_) && now - last_present_ >= PRESENT_EVERY_MS) present();
+    if ((detail::canvas.dirty || exposed_) && now - last_present_ >= present_every_ms_) present();
   }
 
   void pump() {
@@ -253,6 +293,7 @@ class SdlWindow final : public detail::Backend {
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
           exposed_ = true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
         // A close request is only noted: the simulations end through their own button,
         // the launcher asks close_requested().
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) detail::close_asked = true;
@@ -295,10 +336,10 @@ class SdlWindow final : public detail::Backend {
     if (c >= 0) detail::push_key_byte(static_cast<uint8_t>(c));
   }
 
-  bool on_canvas(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Positions come in window pixels and are mapped to canvas pixels; those in the bars
+  // beside the picture fall outside the canvas and are ignored.
+  static bool on_canvas(int& x, int& y) { return detail::device_to_logical(x, y, x, y); }
 
-  // Positions come in canvas pixels (SDL maps them through the logical size); those in the
-  // bars beside the picture fall outside the canvas and are ignored.
   void mouse_moved(int x, int y) {
     if (!on_canvas(x, y)) return;
     if (warp_pending_) {
@@ -332,27 +373,47 @@ class SdlWindow final : public detail::Backend {
   }
 
   // ---------------------------------------------------------------- [frames]
+  // Converts the changed rectangles (all of it after an expose or a change of size) into
+  // the window surface and sends those rectangles.
   void present() {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      for (int i = 0; i < 256; ++i) {
-        const Rgb& c = detail::rgb_palette[i];
-        lut_[i] = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-      }
-      const uint8_t* src = detail::canvas.pixels.data();
-      for (int y = 0; y < height_; ++y) {
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-        const uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * width_;
-        for (int x = 0; x < width_; ++x) dst[x] = lut_[row[x]];
-      }
-      SDL_UnlockTexture(texture_);
+    detail::Canvas& c = detail::canvas;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface->w != c.fb_width || surface->h != c.fb_height) {
+      detail::fit_framebuffer(surface->w, surface->h, true);  // a change not yet reported
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    detail::canvas.dirty = false;
+    if (exposed_) c.damage_all = true;
+    rects_.clear();
+    if (c.damage_all) {
+      rects_.push_back(SDL_Rect{0, 0, c.fb_width, c.fb_height});
+    } else {
+      for (const detail::Clip& r : c.damage) rects_.push_back(SDL_Rect{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1});
+    }
+    if (!rects_.empty()) {
+      const int bpp = surface->format->BytesPerPixel;
+      for (int i = 0; i < 256; ++i) {
+        const Rgb& p = detail::rgb_palette[i];
+        lut_[i] = SDL_MapRGB(surface->format, p.r, p.g, p.b);
+      }
+      if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+      for (const SDL_Rect& r : rects_) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+          auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+          const uint8_t* src = detail::pixel_row(y);
+          if (bpp == 4) {
+            auto* d32 = reinterpret_cast<Uint32*>(dst);
+            for (int x = r.x; x < r.x + r.w; ++x) d32[x] = lut_[src[x]];
+          } else {
+            for (int x = r.x; x < r.x + r.w; ++x) std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * bpp, &lut_[src[x]], static_cast<std::size_t>(bpp));
+          }
+        }
+      }
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    c.damage.clear();
+    c.damage_all = false;
+    c.dirty = false;
     exposed_ = false;
     last_present_ = SDL_GetTicks64();
     if (!first_frame_said_) {
@@ -403,15 +464,15 @@ class SdlWindow final : public detail::Backend {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Rect> rects_;
   SDL_AudioDeviceID audio_ = 0;
   SDL_AudioSpec audio_spec_{};
   bool audio_tried_ = false;
   Uint32 lut_[256] = {};
-  int width_ = 0, height_ = 0;
   bool fullscreen_ = true;
   bool exposed_ = true;
+  bool resized_ = false;
+  Uint64 present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
   bool first_frame_said_ = false;
   Uint64 last_pump_ = 0, last_present_ = 0;
   int buttons_ = 0, last_x_ = 0, last_y_ = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +53,24 @@ uint16_t style_bits(int style, uint16_t /*user_pattern*/) {
   }
 }
 
+// The clip rectangle in device pixels: the footprint of the viewport (clip on) or of the
+// screen, within the canvas's device pixels.
 void update_clip() {
   const ViewPortType& v = canvas.viewport;
   canvas.ox = v.x1;
   canvas.oy = v.y1;
-  detail::Clip c = canvas.screen;
+  int x1 = 0, y1 = 0, x2 = canvas.width - 1, y2 = canvas.height - 1;
   if (v.clip) {
-    c.x1 = std::max(c.x1, v.x1);
-    c.y1 = std::max(c.y1, v.y1);
-    c.x2 = std::min(c.x2, v.x2);
-    c.y2 = std::min(c.y2, v.y2);
+    x1 = std::max(x1, v.x1);
+    y1 = std::max(y1, v.y1);
+    x2 = std::min(x2, v.x2);
+    y2 = std::min(y2, v.y2);
   }
-  canvas.clip = c;
+  if (x1 > x2 || y1 > y2 || canvas.screen.x1 > canvas.screen.x2) {
+    canvas.clip = detail::Clip{};
+    return;
+  }
+  canvas.clip = detail::intersect(detail::footprint(x1, y1, x2, y2), canvas.screen);
 }
 
 // The classic kit's graphdefaults: full-screen viewport, white on black, solid lines and
@@ -87,20 +94,155 @@ void set_defaults() {
 // set_rgb. Anything else wraps into the palette as the classic kit does.
 uint8_t clamp_colour(int c) { return static_cast<uint8_t>(c >= 16 && c <= 255 ? c : c & 15); }
 
+// Fills the footprint of the inclusive logical rectangle r (absolute), within the screen.
 void fill_rect_abs(detail::Clip r, uint8_t colour) {
-  r.x1 = std::max(r.x1, canvas.screen.x1);
-  r.y1 = std::max(r.y1, canvas.screen.y1);
-  r.x2 = std::min(r.x2, canvas.screen.x2);
-  r.y2 = std::min(r.y2, canvas.screen.y2);
   if (r.x1 > r.x2 || r.y1 > r.y2) return;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    std::memset(detail::pixel_row(y) + r.x1, colour, static_cast<std::size_t>(r.x2 - r.x1 + 1));
+  const detail::Clip d = detail::intersect(detail::footprint(r.x1, r.y1, r.x2, r.y2), canvas.screen);
+  if (d.x1 > d.x2 || d.y1 > d.y2) return;
+  for (int y = d.y1; y <= d.y2; ++y) {
+    std::memset(detail::pixel_row(y) + d.x1, colour, static_cast<std::size_t>(d.x2 - d.x1 + 1));
   }
+  detail::touch(d);
+}
+
+int64_t gcd64(int64_t a, int64_t b) {
+  while (b != 0) {
+    const int64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// Scale num/den, letterbox and pen for a framebuffer of fw x fh device pixels.
+struct Geometry {
+  int64_t num = 1, den = 1;
+  int left = 0, top = 0;
+};
+
+Geometry fit(int fw, int fh, int w, int h) {
+  Geometry g;
+  // The smaller of fw / w and fh / h, as a fraction.
+  if (int64_t{fw} * h <= int64_t{fh} * w) {
+    g.num = fw;
+    g.den = w;
+  } else {
+    g.num = fh;
+    g.den = h;
+  }
+  const int64_t d = gcd64(g.num, g.den);
+  g.num /= d;
+  g.den /= d;
+  g.left = static_cast<int>((fw - int64_t{w} * g.num / g.den) / 2);
+  g.top = static_cast<int>((fh - int64_t{h} * g.num / g.den) / 2);
+  return g;
+}
+
+// The headless framebuffer: the canvas times scale (in thousandths), no letterbox.
+Geometry scaled(double scale) {
+  Geometry g;
+  g.num = std::clamp<int64_t>(std::llround(scale * 1000.0), 250, 16000);
+  g.den = 1000;
+  const int64_t d = gcd64(g.num, g.den);
+  g.num /= d;
+  g.den /= d;
+  return g;
+}
+
+// Sets the framebuffer's geometry; keep carries the old picture over (nearest pixel of the
+// same canvas point), else the framebuffer starts black.
+void set_geometry(int fw, int fh, const Geometry& g, bool keep) {
+  const detail::Canvas old_geometry = [] {
+    detail::Canvas c;
+    c.fb_width = canvas.fb_width;
+    c.fb_height = canvas.fb_height;
+    c.screen = canvas.screen;
+    return c;
+  }();
+  std::vector<uint8_t> old_pixels;
+  if (keep) old_pixels.swap(canvas.pixels);
+  canvas.fb_width = fw;
+  canvas.fb_height = fh;
+  canvas.num = g.num;
+  canvas.den = g.den;
+  canvas.left = g.left;
+  canvas.top = g.top;
+  canvas.pen = static_cast<int>(std::max<int64_t>(1, (2 * g.num + g.den) / (2 * g.den)));
+  canvas.unit = g.num == g.den && g.left == 0 && g.top == 0;
+  canvas.pixels.assign(static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh), 0);
+  const int cw = static_cast<int>(int64_t{canvas.width} * g.num / g.den);
+  const int ch = static_cast<int>(int64_t{canvas.height} * g.num / g.den);
+  canvas.screen = detail::intersect(detail::Clip{g.left, g.top, g.left + cw - 1, g.top + ch - 1},
+                                    detail::Clip{0, 0, fw - 1, fh - 1});
+  canvas.area = canvas.screen;
+  const detail::Clip& from = old_geometry.screen;
+  const detail::Clip& to = canvas.screen;
+  if (keep && !old_pixels.empty() && from.x1 <= from.x2 && from.y1 <= from.y2 && to.x1 <= to.x2 && to.y1 <= to.y2) {
+    const int64_t fw_old = from.x2 - from.x1 + 1, fh_old = from.y2 - from.y1 + 1;
+    const int64_t tw = to.x2 - to.x1 + 1, th = to.y2 - to.y1 + 1;
+    std::vector<int> cols(static_cast<std::size_t>(tw));
+    for (int64_t c = 0; c < tw; ++c) cols[static_cast<std::size_t>(c)] = from.x1 + static_cast<int>(c * fw_old / tw);
+    for (int64_t r = 0; r < th; ++r) {
+      const int64_t sy = from.y1 + r * fh_old / th;
+      const uint8_t* src = old_pixels.data() + sy * old_geometry.fb_width;
+      uint8_t* dst = detail::pixel_row(static_cast<int>(to.y1 + r)) + to.x1;
+      for (int64_t c = 0; c < tw; ++c) dst[c] = src[cols[static_cast<std::size_t>(c)]];
+    }
+  }
+  update_clip();
+  canvas.damage.clear();
+  canvas.damage_all = true;
+  canvas.dirty = true;
 }
 
 }  // namespace
 
 void detail::service_from_drawing() { backend().tick(); }
+
+void detail::fit_framebuffer(int fb_width, int fb_height, bool keep) {
+  fb_width = std::clamp(fb_width, 1, 16384);
+  fb_height = std::clamp(fb_height, 1, 16384);
+  if (fb_width == canvas.fb_width && fb_height == canvas.fb_height && !canvas.pixels.empty()) return;
+  set_geometry(fb_width, fb_height, fit(fb_width, fb_height, canvas.width, canvas.height), keep);
+  if (keep) canvas.repaint = true;
+}
+
+// The logical column whose block holds device column x: the largest lx with dev_x(lx) <= x.
+bool detail::device_to_logical(int x, int y, int& lx, int& ly) {
+  const int64_t rx = int64_t{x} - canvas.left, ry = int64_t{y} - canvas.top;
+  if (rx < 0 || ry < 0) return false;
+  lx = static_cast<int>(((rx + 1) * canvas.den + canvas.num - 1) / canvas.num - 1);
+  ly = static_cast<int>(((ry + 1) * canvas.den + canvas.num - 1) / canvas.num - 1);
+  return lx >= 0 && ly >= 0 && lx < canvas.width && ly < canvas.height;
+}
+
+// A few rectangles are kept: a new one joins one that it overlaps or nearly touches (the
+// short segments of a trace grow one rectangle), else the pair whose union wastes least.
+void detail::add_damage(Clip r) {
+  r = intersect(r, Clip{0, 0, canvas.fb_width - 1, canvas.fb_height - 1});
+  if (r.x1 > r.x2 || r.y1 > r.y2 || canvas.damage_all) return;
+  constexpr std::size_t MAX_RECTS = 24;
+  constexpr int64_t NEAR = 4096;  // device pixels a join may add beyond the two areas
+  auto area = [](const Clip& c) { return int64_t{c.x2 - c.x1 + 1} * (c.y2 - c.y1 + 1); };
+  auto join = [](const Clip& a, const Clip& b) {
+    return Clip{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+  };
+  auto& list = canvas.damage;
+  std::size_t best = list.size();
+  int64_t best_waste = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int64_t waste = area(join(list[i], r)) - area(list[i]) - area(r);
+    if (best == list.size() || waste < best_waste) {
+      best = i;
+      best_waste = waste;
+    }
+  }
+  if (best < list.size() && (best_waste <= NEAR || list.size() >= MAX_RECTS)) {
+    list[best] = join(list[best], r);
+  } else {
+    list.push_back(r);
+  }
+}
 detail::Backend& detail::active_backend() { return backend(); }
 
 void configure(const Config& config) {
@@ -160,8 +302,8 @@ void INITGRAPH(int& driver, int& mode, const std::string& title) {
   if (!g_open) {
     canvas.width = g_config.width;
     canvas.height = g_config.height;
-    canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height), 0);
-    canvas.screen = detail::Clip{0, 0, canvas.width - 1, canvas.height - 1};
+    canvas.track_damage = false;
+    canvas.repaint = false;
     if (g_config.backend == Backend::Window) {
       auto window = detail::make_window_backend();
       std::string why;
@@ -170,17 +312,45 @@ void INITGRAPH(int& driver, int& mode, const std::string& title) {
         std::fflush(stderr);
         std::exit(1);
       }
+      int fw = canvas.width, fh = canvas.height;
+      window->framebuffer_size(fw, fh);
+      fw = std::clamp(fw, 1, 16384);
+      fh = std::clamp(fh, 1, 16384);
+      set_geometry(fw, fh, fit(fw, fh, canvas.width, canvas.height), false);
+      canvas.track_damage = true;
       g_window = std::move(window);
+    } else {
+      const Geometry g = scaled(g_config.scale);
+      set_geometry(static_cast<int>(int64_t{canvas.width} * g.num / g.den),
+                   static_cast<int>(int64_t{canvas.height} * g.num / g.den), g, false);
     }
     g_open = true;
     detail::close_asked = false;
   } else {
     std::fill(canvas.pixels.begin(), canvas.pixels.end(), uint8_t{0});
+    canvas.damage_all = true;
   }
   set_defaults();
   canvas.dirty = true;
   driver = D4BIT;
   (void)mode;
+}
+
+bool take_repaint() {
+  const bool r = canvas.repaint;
+  canvas.repaint = false;
+  return r;
+}
+
+void framebuffer_size(int& width, int& height) {
+  width = canvas.fb_width;
+  height = canvas.fb_height;
+}
+
+double display_scale() { return static_cast<double>(canvas.num) / static_cast<double>(canvas.den); }
+
+void headless::resize_window(int width, int height) {
+  if (g_open) detail::fit_framebuffer(width, height, true);
 }
 
 int GRAPHRESULT() {
@@ -199,6 +369,8 @@ void CLOSEGRAPH() {
   // Drawing stops; the last picture stays readable through framebuffer() and save_png.
   canvas.screen = detail::Clip{};
   canvas.clip = detail::Clip{};
+  canvas.track_damage = false;
+  canvas.repaint = false;
   detail::reset_input();
 }
 
@@ -259,7 +431,7 @@ void CLEARVIEWPORT() {
 }
 
 void CLEARDEVICE() {
-  fill_rect_abs(canvas.screen, canvas.bkcolor);
+  fill_rect_abs(detail::Clip{0, 0, canvas.width - 1, canvas.height - 1}, canvas.bkcolor);
   canvas.viewport = ViewPortType{0, 0, canvas.width - 1, canvas.height - 1, true};
   update_clip();
   canvas.cpx = canvas.cpy = 0;
@@ -267,70 +439,96 @@ void CLEARDEVICE() {
 }
 
 // ---------------------------------------------------------------- [images]
-// An image is a header of two 32-bit numbers (width, height) and one palette index per
-// pixel, row by row.
+// An image is a header (its size in canvas pixels, its size in device pixels and the scale
+// it was taken at) and one palette index per device pixel, row by row.
 namespace {
 struct ImageHeader {
-  int32_t width, height;
+  int32_t width, height;        // canvas pixels
+  int32_t dwidth, dheight;      // device pixels
+  int32_t num, den;             // scale when taken
 };
+
+// The device rectangle of the viewport-relative logical rectangle, corners in any order.
+detail::Clip image_rect(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  return detail::footprint(int64_t{x1} + canvas.ox, int64_t{y1} + canvas.oy, int64_t{x2} + canvas.ox,
+                           int64_t{y2} + canvas.oy);
+}
+
+// Puts one device pixel in the mode of PUTIMAGE.
+inline void put_mode(uint8_t& dst, uint8_t s, int mode) {
+  switch (mode) {
+    case 1: dst = static_cast<uint8_t>(dst ^ s); break;
+    case 2: dst = static_cast<uint8_t>(dst | s); break;
+    case 3: dst = static_cast<uint8_t>(dst & s); break;
+    case 4: dst = static_cast<uint8_t>(~s & 15); break;
+    default: dst = s; break;
+  }
+}
 }  // namespace
 
 unsigned IMAGESIZE(int x1, int y1, int x2, int y2) {
-  const unsigned w = static_cast<unsigned>(std::abs(x2 - x1)) + 1;
-  const unsigned h = static_cast<unsigned>(std::abs(y2 - y1)) + 1;
+  const detail::Clip r = image_rect(x1, y1, x2, y2);
+  const unsigned w = static_cast<unsigned>(r.x2 - r.x1 + 1);
+  const unsigned h = static_cast<unsigned>(r.y2 - r.y1 + 1);
   return static_cast<unsigned>(sizeof(ImageHeader)) + w * h;
 }
 
 // Copies the rectangle (viewport-relative, not clipped to the viewport); pixels off the
 // screen read as 0.
 void GETIMAGE(int x1, int y1, int x2, int y2, void* bitmap) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const ImageHeader head{x2 - x1 + 1, y2 - y1 + 1};
+  const detail::Clip r = image_rect(x1, y1, x2, y2);
+  const ImageHeader head{std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1,
+                         static_cast<int32_t>(canvas.num), static_cast<int32_t>(canvas.den)};
   auto* out = static_cast<uint8_t*>(bitmap);
   std::memcpy(out, &head, sizeof head);
   out += sizeof head;
-  const int ax = x1 + canvas.ox, ay = y1 + canvas.oy;
-  for (int r = 0; r < head.height; ++r) {
-    uint8_t* dst = out + static_cast<std::size_t>(r) * static_cast<std::size_t>(head.width);
-    const int y = ay + r;
-    if (y < canvas.screen.y1 || y > canvas.screen.y2) {
-      std::memset(dst, 0, static_cast<std::size_t>(head.width));
+  const detail::Clip& screen = canvas.screen;
+  for (int r_ = 0; r_ < head.dheight; ++r_) {
+    uint8_t* dst = out + static_cast<std::size_t>(r_) * static_cast<std::size_t>(head.dwidth);
+    const int y = r.y1 + r_;
+    if (y < screen.y1 || y > screen.y2) {
+      std::memset(dst, 0, static_cast<std::size_t>(head.dwidth));
       continue;
     }
     const uint8_t* src = detail::pixel_row(y);
-    for (int c = 0; c < head.width; ++c) {
-      const int x = ax + c;
-      dst[c] = (x >= canvas.screen.x1 && x <= canvas.screen.x2) ? src[x] : 0;
+    for (int c = 0; c < head.dwidth; ++c) {
+      const int x = r.x1 + c;
+      dst[c] = (x >= screen.x1 && x <= screen.x2) ? src[x] : 0;
     }
   }
 }
 
 // Puts an image back with its top-left corner at (x, y), clipped to the clip rectangle.
-// Modes: 0 copy, 1 xor, 2 or, 3 and, 4 not (copy of the inverted colours).
+// Modes: 0 copy, 1 xor, 2 or, 3 and, 4 not (copy of the inverted colours). An image taken
+// at another scale (before the window changed size) is scaled to its canvas size here.
 void PUTIMAGE(int x, int y, const void* bitmap, int mode) {
   const auto* in = static_cast<const uint8_t*>(bitmap);
   ImageHeader head;
   std::memcpy(&head, in, sizeof head);
   in += sizeof head;
+  if (head.width <= 0 || head.height <= 0 || head.dwidth <= 0 || head.dheight <= 0) return;
   const detail::Clip& clip = canvas.clip;
-  const int ax = x + canvas.ox, ay = y + canvas.oy;
-  const int c0 = std::max(0, clip.x1 - ax), c1 = std::min(head.width - 1, clip.x2 - ax);
-  const int r0 = std::max(0, clip.y1 - ay), r1 = std::min(head.height - 1, clip.y2 - ay);
-  for (int r = r0; r <= r1; ++r) {
-    const uint8_t* src = in + static_cast<std::size_t>(r) * static_cast<std::size_t>(head.width);
-    uint8_t* dst = detail::pixel_row(ay + r) + ax;
-    for (int c = c0; c <= c1; ++c) {
-      const uint8_t s = src[c];
-      switch (mode) {
-        case 1: dst[c] = static_cast<uint8_t>(dst[c] ^ s); break;
-        case 2: dst[c] = static_cast<uint8_t>(dst[c] | s); break;
-        case 3: dst[c] = static_cast<uint8_t>(dst[c] & s); break;
-        case 4: dst[c] = static_cast<uint8_t>(~s & 15); break;
-        default: dst[c] = s; break;
-      }
-    }
+  const int64_t ax = int64_t{x} + canvas.ox, ay = int64_t{y} + canvas.oy;
+  detail::Clip to;
+  if (head.num == canvas.num && head.den == canvas.den) {
+    to = detail::Clip{detail::dev_x(ax), detail::dev_y(ay), 0, 0};
+    to.x2 = to.x1 + head.dwidth - 1;
+    to.y2 = to.y1 + head.dheight - 1;
+  } else {
+    to = detail::footprint(ax, ay, ax + head.width - 1, ay + head.height - 1);
   }
+  const int64_t tw = to.x2 - to.x1 + 1, th = to.y2 - to.y1 + 1;
+  const detail::Clip d = detail::intersect(to, clip);
+  if (d.x1 > d.x2 || d.y1 > d.y2) return;
+  for (int yy = d.y1; yy <= d.y2; ++yy) {
+    const int64_t sr = (yy - to.y1) * head.dheight / th;
+    const uint8_t* src = in + sr * head.dwidth;
+    uint8_t* dst = detail::pixel_row(yy);
+    for (int xx = d.x1; xx <= d.x2; ++xx) put_mode(dst[xx], src[(xx - to.x1) * head.dwidth / tw], mode);
+  }
+  detail::touch(d);
   detail::drew();
 }
 

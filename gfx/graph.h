@@ -22,6 +22,10 @@ struct Config {
   int width = 800;   // logical canvas: GETMAXX = width - 1
   int height = 600;  // GETMAXY = height - 1
   bool fullscreen = true;  // window backend: start full screen (F11 toggles)
+  // Headless backend: the framebuffer is the canvas times this (2: a picture twice as
+  // wide and high for print, drawn at that resolution). The window backend draws at the
+  // window's own size instead.
+  double scale = 1.0;
 };
 
 // Chooses backend and canvas size; call before INITGRAPH (later calls are ignored while
@@ -40,7 +44,8 @@ constexpr int GROK = 0;
 // no window can be opened, prints one line on standard error ("TELVIX: cannot open the
 // graphics window: <why>") and ends the process with exit code 1. The window covers the
 // screen (or not, with Config::fullscreen false) and shows the canvas scaled with its
-// aspect kept. Keys of the window itself, never queued for the program: F11 switches
+// aspect kept: the framebuffer has the window's own size and everything is drawn at that
+// resolution (see [display size]). Keys of the window itself, never queued for the program: F11 switches
 // between full screen and a window, F12 saves a PNG screenshot "telvix-NNN.png" in the
 // working folder (the path goes to standard error), F5 halves and F6 doubles
 // sweeps_per_second(). A close request from the system is ignored. When the first frame
@@ -56,6 +61,23 @@ int GETMAXX();
 int GETMAXY();
 // x:y aspect ratio of a pixel (square pixels: both 10000).
 void GETASPECTRATIO(int& xasp, int& yasp);
+
+// ---------------------------------------------------------------- [display size]
+// The program draws in canvas pixels; the framebuffer has the output's pixels: the
+// window's size, or canvas x Config::scale headless. One scale maps the one to the other
+// with the canvas letterboxed: strokes are round(scale) device pixels wide, patterns are
+// scaled with them, text is rendered at scale x its size, fills, arcs and points at full
+// resolution, and the mouse is mapped back to canvas pixels. At scale 1 device and canvas
+// pixels are the same.
+//
+// When the window changes size (F11, the user, the window manager) the framebuffer follows
+// it at the kit's next poll or present, carrying the old picture over coarsely scaled, and
+// take_repaint() turns true once: a program that can redraw its picture does so then (the
+// panel and the launcher do). Images taken with GETIMAGE before keep their size and are
+// scaled when put back; take IMAGESIZE anew for images taken after a change of size.
+bool take_repaint();
+void framebuffer_size(int& width, int& height);  // device pixels
+double display_scale();                          // device pixels per canvas pixel
 
 // Palette (RGB of the 16 colours).
 struct Rgb {
@@ -151,6 +173,8 @@ int TEXTHEIGHT(const std::string& s);  // height of a line of the current font a
 
 // ---------------------------------------------------------------- [images]
 unsigned IMAGESIZE(int x1, int y1, int x2, int y2);
+// Sizes and images are in device pixels: GETIMAGE and PUTIMAGE at the same place restore
+// the screen exactly at any scale.
 // Copies the rectangle (viewport-relative, not clipped) into bitmap (IMAGESIZE bytes).
 void GETIMAGE(int x1, int y1, int x2, int y2, void* bitmap);
 // Puts it back with its top-left corner at (x, y), clipped; mode 0 copies exactly.
@@ -206,11 +230,14 @@ void push_mouse(int x, int y, int buttons);
 void set_poll_hook(std::function<void()> hook);
 // As if the window's close button had been clicked (see close_requested).
 void request_close();
+// As if the window had been resized to width x height device pixels (see take_repaint).
+void resize_window(int width, int height);
 }  // namespace headless
 
-// The framebuffer: one palette index per pixel, row-major, width x height.
+// The framebuffer: one palette index per device pixel, row-major (framebuffer_size).
 const std::vector<uint8_t>& framebuffer();
-// Writes the framebuffer as an RGB PNG; false (and a line on stderr) when it cannot.
+// Writes the canvas as the framebuffer shows it (its device pixels, without the bars of
+// a letterbox) as an RGB PNG; false (and a line on stderr) when it cannot.
 bool save_png(const std::string& path);
 // Pumps the window's events and presents the framebuffer now if anything was drawn since
 // the last frame (window backend); no-op headless. Without it frames are presented at

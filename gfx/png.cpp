@@ -19,18 +19,29 @@ bool save_png(const std::string& path) {
     std::fprintf(stderr, "TELVIX: cannot write %s: the graphics window was never opened\n", path.c_str());
     return false;
   }
-  std::vector<uint8_t> rgb(c.pixels.size() * 3);
-  for (std::size_t i = 0; i < c.pixels.size(); ++i) {
-    const Rgb& p = detail::rgb_palette[c.pixels[i]];
-    rgb[3 * i] = p.r;
-    rgb[3 * i + 1] = p.g;
-    rgb[3 * i + 2] = p.b;
+  // The canvas's device pixels, without the letterbox's bars.
+  const detail::Clip& a = c.area;
+  const int w = a.x2 - a.x1 + 1, h = a.y2 - a.y1 + 1;
+  if (w <= 0 || h <= 0) {
+    std::fprintf(stderr, "TELVIX: cannot write %s: the canvas has no pixels\n", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  std::size_t i = 0;
+  for (int y = a.y1; y <= a.y2; ++y) {
+    const uint8_t* row = c.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(c.fb_width);
+    for (int x = a.x1; x <= a.x2; ++x, ++i) {
+      const Rgb& p = detail::rgb_palette[row[x]];
+      rgb[3 * i] = p.r;
+      rgb[3 * i + 1] = p.g;
+      rgb[3 * i + 2] = p.b;
+    }
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(c.width);
-  image.height = static_cast<png_uint_32>(c.height);
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
   if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
     std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", path.c_str(), image.message);

@@ -6,6 +6,11 @@
 // computed exactly from the line's own rounding, so a clipped line has the same pixels (and
 // the same pattern phase) as the visible part of the unclipped one, and the inner loop
 // tests nothing but the pattern bit.
+//
+// Above scale 1 a line runs between the device corners of its end points' footprints and
+// is a pen wide (round(scale) copies side by side, the far end lengthened by the pen), with
+// its pattern stretched by the scale; circles, arcs and ellipses are rasterized at device
+// resolution; bars and pixels fill their footprints.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +43,8 @@ i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
 template <bool XMajor, bool Patterned, bool Xor>
 void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
                 uint8_t colour, uint16_t bits) {
+  // Device step i stands for pattern step i * den / num: each bit covers `scale` pixels.
+  const i64 pnum = canvas.num, pden = canvas.den;
   const i64 two_n = 2 * n;
   i64 q = 0, rem = 0;
   if (dm != 0) {
@@ -47,10 +54,10 @@ void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo
   }
   i64 major = a1 + s_major * ilo;
   i64 minor = b1 + s_minor * q;
-  const i64 width = canvas.width;
+  const i64 width = canvas.fb_width;
   uint8_t* const base = canvas.pixels.data();
   for (i64 i = ilo; i <= ihi; ++i) {
-    if (!Patterned || (bits & (0x8000u >> (i & 15)))) {
+    if (!Patterned || (bits & (0x8000u >> ((i * pden / pnum) & 15)))) {
       const i64 x = XMajor ? major : minor;
       const i64 y = XMajor ? minor : major;
       uint8_t& p = base[y * width + x];
@@ -74,7 +81,10 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
   if (!patterned && !xor_mode && y1 == y2) {
     if (y1 < clip.y1 || y1 > clip.y2) return;
     const i64 lo = std::max<i64>(std::min(x1, x2), clip.x1), hi = std::min<i64>(std::max(x1, x2), clip.x2);
-    if (lo <= hi) std::memset(detail::pixel_row(static_cast<int>(y1)) + lo, colour, static_cast<std::size_t>(hi - lo + 1));
+    if (lo <= hi) {
+      std::memset(detail::pixel_row(static_cast<int>(y1)) + lo, colour, static_cast<std::size_t>(hi - lo + 1));
+      detail::touch(Clip{static_cast<int>(lo), static_cast<int>(y1), static_cast<int>(hi), static_cast<int>(y1)});
+    }
     return;
   }
   const i64 dx = x2 - x1, dy = y2 - y1;
@@ -98,6 +108,11 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
     if (mhi < dm) ihi = std::min<i64>(ihi, static_cast<i64>(ceil_div(i128(2 * mhi + 1) * n, i128(2 * dm))) - 1);
   }
   if (ilo > ihi) return;
+  if (canvas.track_damage) {
+    const Clip whole{static_cast<int>(std::min(x1, x2)), static_cast<int>(std::min(y1, y2)),
+                     static_cast<int>(std::max(x1, x2)), static_cast<int>(std::max(y1, y2))};
+    detail::touch(detail::intersect(whole, clip));
+  }
   const int kind = (xmajor ? 4 : 0) | (patterned ? 2 : 0) | (xor_mode ? 1 : 0);
   switch (kind) {
     case 0: line_steps<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
@@ -113,36 +128,115 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
 
 // A line in the current colour, style, thickness and write mode, viewport-relative. A thick
 // line is the one-pixel line repeated side by side across its major axis (thickness 3: one
-// pixel on each side), each copy with the same pattern phase.
+// pixel on each side), each copy with the same pattern phase. Above scale 1 every copy is
+// a pen wide.
 void styled_line(int x1, int y1, int x2, int y2) {
   const i64 ax1 = i64(x1) + canvas.ox, ay1 = i64(y1) + canvas.oy;
   const i64 ax2 = i64(x2) + canvas.ox, ay2 = i64(y2) + canvas.oy;
   const bool xor_mode = canvas.writemode == 1;
   const int t = canvas.line.thickness;
-  if (t <= 1) {
-    raster_line(ax1, ay1, ax2, ay2, canvas.color, canvas.line_bits, xor_mode);
+  const bool xmajor = std::llabs(ax2 - ax1) >= std::llabs(ay2 - ay1);
+  if (canvas.unit) {
+    if (t <= 1) {
+      raster_line(ax1, ay1, ax2, ay2, canvas.color, canvas.line_bits, xor_mode);
+      return;
+    }
+    for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
+      if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, canvas.color, canvas.line_bits, xor_mode);
+      else raster_line(ax1 + k, ay1, ax2 + k, ay2, canvas.color, canvas.line_bits, xor_mode);
+    }
     return;
   }
-  const bool xmajor = std::llabs(ax2 - ax1) >= std::llabs(ay2 - ay1);
-  for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
-    if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, canvas.color, canvas.line_bits, xor_mode);
-    else raster_line(ax1 + k, ay1, ax2 + k, ay2, canvas.color, canvas.line_bits, xor_mode);
+  const int pen = canvas.pen;
+  for (int k = -(std::max(t, 1) - 1) / 2; k <= std::max(t, 1) / 2; ++k) {
+    i64 dx1 = detail::dev_x(xmajor ? ax1 : ax1 + k), dy1 = detail::dev_y(xmajor ? ay1 + k : ay1);
+    i64 dx2 = detail::dev_x(xmajor ? ax2 : ax2 + k), dy2 = detail::dev_y(xmajor ? ay2 + k : ay2);
+    // The pen's square at each end point reaches pen - 1 pixels right and down of the
+    // corner: the line is lengthened by that much at its right (lower) end.
+    if (xmajor) {
+      if (dx2 >= dx1) dx2 += pen - 1;
+      else dx1 += pen - 1;
+    } else {
+      if (dy2 >= dy1) dy2 += pen - 1;
+      else dy1 += pen - 1;
+    }
+    for (int j = 0; j < pen; ++j) {
+      if (xmajor) raster_line(dx1, dy1 + j, dx2, dy2 + j, canvas.color, canvas.line_bits, xor_mode);
+      else raster_line(dx1 + j, dy1, dx2 + j, dy2, canvas.color, canvas.line_bits, xor_mode);
+    }
   }
 }
 
 uint8_t fill_colour() { return canvas.fillpattern == 0 ? canvas.bkcolor : canvas.fillcolor; }
 
-// Fills the inclusive absolute rectangle, clipped.
-void fill_span_rect(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour) {
-  const Clip& c = canvas.clip;
-  x1 = std::max<i64>(x1, c.x1);
-  y1 = std::max<i64>(y1, c.y1);
-  x2 = std::min<i64>(x2, c.x2);
-  y2 = std::min<i64>(y2, c.y2);
-  if (x1 > x2 || y1 > y2) return;
-  for (i64 y = y1; y <= y2; ++y) {
-    std::memset(detail::pixel_row(static_cast<int>(y)) + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
+// Fills the inclusive device rectangle, clipped.
+void fill_device_rect(Clip r, uint8_t colour) {
+  r = detail::intersect(r, canvas.clip);
+  if (r.x1 > r.x2 || r.y1 > r.y2) return;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    std::memset(detail::pixel_row(y) + r.x1, colour, static_cast<std::size_t>(r.x2 - r.x1 + 1));
   }
+  detail::touch(r);
+}
+
+// Fills the footprint of the inclusive absolute logical rectangle, clipped.
+void fill_span_rect(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour) {
+  if (x1 > x2 || y1 > y2) return;
+  if (canvas.unit) {
+    const Clip& c = canvas.clip;
+    x1 = std::max<i64>(x1, c.x1);
+    y1 = std::max<i64>(y1, c.y1);
+    x2 = std::min<i64>(x2, c.x2);
+    y2 = std::min<i64>(y2, c.y2);
+    if (x1 > x2 || y1 > y2) return;
+    fill_device_rect(Clip{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)}, colour);
+    return;
+  }
+  fill_device_rect(detail::footprint(x1, y1, x2, y2), colour);
+}
+
+// Device pixel-centre coordinates of the middle of logical pixel (x, y)'s footprint.
+double centre_x(i64 x) { return (detail::dev_x(x) + detail::foot_x(x)) / 2.0; }
+double centre_y(i64 y) { return (detail::dev_y(y) + detail::foot_y(y)) / 2.0; }
+
+// One device row of pixels x1..x2 (clipped) in colour, or, with a filter, those of them it
+// keeps.
+template <class Keep>
+void device_span(i64 y, i64 x1, i64 x2, uint8_t colour, Keep keep) {
+  const Clip& c = canvas.clip;
+  if (y < c.y1 || y > c.y2) return;
+  x1 = std::max<i64>(x1, c.x1);
+  x2 = std::min<i64>(x2, c.x2);
+  uint8_t* row = detail::pixel_row(static_cast<int>(y));
+  for (i64 x = x1; x <= x2; ++x) {
+    if (keep(x)) row[x] = colour;
+  }
+}
+
+// A ring at device resolution: the pixels whose centres lie within half a pen of the circle
+// of radius r (canvas pixels) around (x, y), those that keep(dx, dy) accepts (dy downwards).
+template <class Keep>
+void device_ring(i64 x, i64 y, int r, uint8_t colour, Keep keep) {
+  const double cx = centre_x(x), cy = centre_y(y);
+  const double radius = r * static_cast<double>(canvas.num) / static_cast<double>(canvas.den);
+  const double outer = radius + canvas.pen / 2.0, inner = radius - canvas.pen / 2.0;
+  const i64 ylo = static_cast<i64>(std::ceil(cy - outer)), yhi = static_cast<i64>(std::floor(cy + outer));
+  for (i64 iy = ylo; iy <= yhi; ++iy) {
+    const double dy = static_cast<double>(iy) - cy;
+    const double wo2 = outer * outer - dy * dy;
+    if (wo2 < 0) continue;
+    const double wo = std::sqrt(wo2);
+    const double wi = inner > 0 && inner * inner > dy * dy ? std::sqrt(inner * inner - dy * dy) : -1.0;
+    const auto on = [&](i64 ix) {
+      const double dx = static_cast<double>(ix) - cx;
+      return (wi < 0 || std::abs(dx) > wi) && keep(dx, dy);
+    };
+    device_span(iy, static_cast<i64>(std::ceil(cx - wo)), static_cast<i64>(std::floor(cx + wo)), colour, on);
+  }
+  const i64 reach = static_cast<i64>(std::ceil(outer)) + 1;
+  detail::touch(detail::intersect(Clip{static_cast<int>(cx - reach), static_cast<int>(cy - reach),
+                                       static_cast<int>(cx + reach), static_cast<int>(cy + reach)},
+                                  canvas.clip));
 }
 
 // The points of one octant of a circle of radius r (0 <= x <= y), midpoint rule.
@@ -165,6 +259,63 @@ void plot_abs(i64 x, i64 y, uint8_t c) {
   const Clip& k = canvas.clip;
   if (x < k.x1 || x > k.x2 || y < k.y1 || y > k.y2) return;
   detail::pixel_row(static_cast<int>(y))[x] = c;
+}
+
+// Whether the angle of (dx, dy) (dy downwards) lies from s to e degrees counter-clockwise.
+struct ArcSpan {
+  bool whole;
+  double s, e;
+  bool operator()(double dx, double dy) const {
+    if (whole) return true;
+    constexpr double eps = 1e-6;
+    constexpr double deg = 180.0 / 3.14159265358979323846;
+    double a = std::atan2(-dy, dx) * deg;
+    if (a < 0) a += 360.0;
+    return (a >= s - eps && a <= e + eps) || (a + 360.0 >= s - eps && a + 360.0 <= e + eps);
+  }
+};
+
+ArcSpan arc_span(int start_angle, int end_angle) {
+  const bool whole = end_angle - start_angle >= 360;
+  double s = std::fmod(static_cast<double>(start_angle), 360.0);
+  if (s < 0) s += 360.0;
+  double e = std::fmod(static_cast<double>(end_angle), 360.0);
+  if (e < 0) e += 360.0;
+  if (e < s) e += 360.0;
+  return ArcSpan{whole, s, e};
+}
+
+// The filled ellipse at device resolution: the pixels whose centres lie in the ellipse
+// that covers the footprints of the classic one (semi-axes r + 1/2 canvas pixels), those
+// within a pen of its edge in the drawing colour, the rest in the fill colour.
+void device_ellipse(i64 x, i64 y, int rx, int ry) {
+  const double s = static_cast<double>(canvas.num) / static_cast<double>(canvas.den);
+  const double cx = centre_x(x), cy = centre_y(y);
+  const double ao = (rx + 0.5) * s, bo = (ry + 0.5) * s;
+  const double ai = ao - canvas.pen, bi = bo - canvas.pen;
+  const uint8_t outline = canvas.color, fill = fill_colour();
+  const auto all = [](i64) { return true; };
+  const i64 ylo = static_cast<i64>(std::ceil(cy - bo)), yhi = static_cast<i64>(std::floor(cy + bo));
+  for (i64 iy = ylo; iy <= yhi; ++iy) {
+    const double dy = static_cast<double>(iy) - cy;
+    const double t = 1.0 - (dy / bo) * (dy / bo);
+    if (t < 0) continue;
+    const double wo = ao * std::sqrt(t);
+    const i64 xlo = static_cast<i64>(std::ceil(cx - wo)), xhi = static_cast<i64>(std::floor(cx + wo));
+    const double ti = ai > 0 && bi > 0 ? 1.0 - (dy / bi) * (dy / bi) : -1.0;
+    if (ti <= 0) {
+      device_span(iy, xlo, xhi, outline, all);
+      continue;
+    }
+    const double wi = ai * std::sqrt(ti);
+    const i64 ilo = static_cast<i64>(std::floor(cx - wi)) + 1, ihi = static_cast<i64>(std::ceil(cx + wi)) - 1;
+    device_span(iy, xlo, ilo - 1, outline, all);
+    device_span(iy, ilo, ihi, fill, all);
+    device_span(iy, ihi + 1, xhi, outline, all);
+  }
+  detail::touch(detail::intersect(Clip{static_cast<int>(cx - ao) - 1, static_cast<int>(cy - bo) - 1,
+                                       static_cast<int>(cx + ao) + 1, static_cast<int>(cy + bo) + 1},
+                                  canvas.clip));
 }
 
 }  // namespace
@@ -204,16 +355,24 @@ void BAR(int x1, int y1, int x2, int y2) {
 
 // Always copies the colour (the write mode applies to lines only, as in the classic kit).
 void PUTPIXEL(int x, int y, int color) {
-  plot_abs(i64(x) + canvas.ox, i64(y) + canvas.oy, static_cast<uint8_t>(color & 15));
+  const i64 ax = i64(x) + canvas.ox, ay = i64(y) + canvas.oy;
+  const auto c = static_cast<uint8_t>(color & 15);
+  if (canvas.unit) {
+    plot_abs(ax, ay, c);
+    detail::touch(detail::intersect(Clip{static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(ax), static_cast<int>(ay)}, canvas.clip));
+  } else {
+    fill_device_rect(detail::footprint(ax, ay, ax, ay), c);
+  }
   detail::drew();
 }
 
 // Viewport-relative but not clipped to the viewport; 0 off the screen.
 int GETPIXEL(int x, int y) {
   const i64 ax = i64(x) + canvas.ox, ay = i64(y) + canvas.oy;
-  const Clip& s = canvas.screen;
-  if (ax < s.x1 || ax > s.x2 || ay < s.y1 || ay > s.y2) return 0;
-  return detail::pixel_row(static_cast<int>(ay))[ax];
+  if (ax < 0 || ay < 0 || ax >= canvas.width || ay >= canvas.height) return 0;
+  const int dx = detail::dev_x(ax), dy = detail::dev_y(ay);
+  if (!detail::inside(canvas.screen, dx, dy)) return 0;
+  return detail::pixel_row(dy)[dx];
 }
 
 // Circles and arcs are one pixel wide and solid whatever the line style (the classic kit
@@ -222,6 +381,14 @@ void CIRCLE(int x, int y, int r) {
   if (r < 0) return;
   const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
   const uint8_t c = canvas.color;
+  if (!canvas.unit) {
+    device_ring(cx, cy, r, c, [](double, double) { return true; });
+    detail::drew();
+    return;
+  }
+  detail::touch(detail::intersect(Clip{static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(cx + r),
+                                       static_cast<int>(cy + r)},
+                                  canvas.clip));
   circle_octant(r, [&](int px, int py) {
     plot_abs(cx + px, cy + py, c);
     plot_abs(cx - px, cy + py, c);
@@ -243,22 +410,17 @@ void ARC(int x, int y, int start_angle, int end_angle, int r) {
   if (r < 0) return;
   const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
   const uint8_t c = canvas.color;
-  const bool whole = end_angle - start_angle >= 360;
-  double s = std::fmod(static_cast<double>(start_angle), 360.0);
-  if (s < 0) s += 360.0;
-  double e = std::fmod(static_cast<double>(end_angle), 360.0);
-  if (e < 0) e += 360.0;
-  if (e < s) e += 360.0;
-  constexpr double eps = 1e-6;
-  constexpr double deg = 180.0 / 3.14159265358979323846;
-  auto within = [&](int px, int py) {  // py grows downwards
-    if (whole) return true;
-    double a = std::atan2(static_cast<double>(-py), static_cast<double>(px)) * deg;
-    if (a < 0) a += 360.0;
-    return (a >= s - eps && a <= e + eps) || (a + 360.0 >= s - eps && a + 360.0 <= e + eps);
-  };
+  const ArcSpan within = arc_span(start_angle, end_angle);
+  if (!canvas.unit) {
+    device_ring(cx, cy, r, c, within);
+    detail::drew();
+    return;
+  }
+  detail::touch(detail::intersect(Clip{static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(cx + r),
+                                       static_cast<int>(cy + r)},
+                                  canvas.clip));
   auto put = [&](int px, int py) {
-    if (within(px, py)) plot_abs(cx + px, cy + py, c);
+    if (within(static_cast<double>(px), static_cast<double>(py))) plot_abs(cx + px, cy + py, c);
   };
   circle_octant(r, [&](int px, int py) {
     put(px, py);
@@ -280,6 +442,14 @@ void FILLELLIPSE(int x, int y, int rx, int ry) {
   rx = std::abs(rx);
   ry = std::abs(ry);
   const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
+  if (!canvas.unit) {
+    device_ellipse(cx, cy, rx, ry);
+    detail::drew();
+    return;
+  }
+  detail::touch(detail::intersect(Clip{static_cast<int>(cx - rx), static_cast<int>(cy - ry), static_cast<int>(cx + rx),
+                                       static_cast<int>(cy + ry)},
+                                  canvas.clip));
   auto half = [&](int dy) -> i64 {
     if (dy > ry) return -1;
     if (ry == 0) return rx;

@@ -5,6 +5,10 @@
 // are rendered once per font and size and kept as runs of pixels. Without any TrueType
 // face the built-in bitmap font draws the text instead.
 //
+// Above scale 1 the text is laid out in canvas pixels as at scale 1 (same widths, same
+// anchors, each glyph at the device position of its scale-1 pen position), and every
+// glyph is rendered by FreeType at scale x the size.
+//
 // Sections: [sizes] [faces] [glyph cache] [placement] [public]
 #include "gfx/text.h"
 
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -94,11 +99,16 @@ class Fonts {
     if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
-  SizeCache& size_for(int font, int size) {
+  SizeCache& size_for(int font, int size) { return size_scaled(font, size, 1.0); }
+
+  // The glyphs of a font and size for drawing at scale (FreeType's em, or the built-in
+  // font's magnification, times scale).
+  SizeCache& size_scaled(int font, int size, double scale) {
     const int slot = slot_of(font);
     const int height = nominal_height(size);
     const bool builtin = builtin_only_ || face(slot) == nullptr;
-    const int em = builtin ? builtin_scale(height) : em_for_height(height);
+    const int em1 = builtin ? builtin_scale(height) : em_for_height(height);
+    const int em = scale == 1.0 ? em1 : std::max(1, static_cast<int>(std::lround(em1 * scale)));
     const int key = (slot * 2 + (builtin ? 1 : 0)) * 65536 + em;
     if (key == last_key_ && last_ != nullptr) return *last_;
     auto& entry = sizes_[key];
@@ -324,6 +334,22 @@ Fonts& fonts() {
 
 SizeCache& current_size() { return fonts().size_for(canvas.text.font, canvas.text.charsize); }
 
+double device_scale() { return static_cast<double>(canvas.num) / static_cast<double>(canvas.den); }
+
+// Bounding box of the ink drawn by one text call, for the display's damage.
+struct InkBox {
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -(1 << 30), y2 = -(1 << 30);
+  void add(int ax1, int ay1, int ax2, int ay2) {
+    x1 = std::min(x1, ax1);
+    y1 = std::min(y1, ay1);
+    x2 = std::max(x2, ax2);
+    y2 = std::max(y2, ay2);
+  }
+  void report() const {
+    if (canvas.track_damage) touch(intersect(Clip{x1, y1, x2, y2}, canvas.clip));
+  }
+};
+
 int width_in(SizeCache& sc, const std::string& s) {
   int w = 0;
   for (char ch : s) w += fonts().glyph(sc, static_cast<uint8_t>(ch)).advance;
@@ -360,6 +386,8 @@ void vrun(int x, int y1, int y2, uint8_t colour) {
 // rise from it with the letters to its left.
 int draw_text(int x, int y, const std::string& s) {
   SizeCache& sc = current_size();
+  // Glyph shapes at the device's resolution; at scale 1 the same cache.
+  SizeCache& dc = canvas.unit ? sc : fonts().size_scaled(canvas.text.font, canvas.text.charsize, device_scale());
   const int w = width_in(sc, s);
   const int h = sc.ascent + sc.descent;
   const TextSettingsType& t = canvas.text;
@@ -373,15 +401,29 @@ int draw_text(int x, int y, const std::string& s) {
   const bool upwards = t.direction == VERTDIR || t.direction == 1;
   const int ax = x + canvas.ox, ay = y + canvas.oy;
   const uint8_t colour = canvas.color;
+  InkBox box;
   for (char ch : s) {
-    const Glyph& g = fonts().glyph(sc, static_cast<uint8_t>(ch));
-    for (const Run& r : g.runs) {
-      const int gu = u + r.col, gv = baseline + r.row;
-      if (upwards) vrun(ax + gv, ay - gu - r.len + 1, ay - gu, colour);
-      else hrun(ax + gu, ay + gv, r.len, colour);
+    const auto byte = static_cast<uint8_t>(ch);
+    const int advance = fonts().glyph(sc, byte).advance;
+    const Glyph& g = &dc == &sc ? fonts().glyph(sc, byte) : fonts().glyph(dc, byte);
+    if (upwards) {
+      // The glyph's origin: device column of the baseline, device row of the bottom of
+      // canvas row ay - u; u runs up the screen.
+      const int gx = dev_x(int64_t{ax} + baseline), gy = dev_y(int64_t{ay} - u + 1) - 1;
+      for (const Run& r : g.runs) {
+        vrun(gx + r.row, gy - r.col - r.len + 1, gy - r.col, colour);
+        box.add(gx + r.row, gy - r.col - r.len + 1, gx + r.row, gy - r.col);
+      }
+    } else {
+      const int gx = dev_x(int64_t{ax} + u), gy = dev_y(int64_t{ay} + baseline);
+      for (const Run& r : g.runs) {
+        hrun(gx + r.col, gy + r.row, r.len, colour);
+        box.add(gx + r.col, gy + r.row, gx + r.col + r.len - 1, gy + r.row);
+      }
     }
-    u += g.advance;
+    u += advance;
   }
+  box.report();
   return w;
 }
 
@@ -486,16 +528,26 @@ int utf8_text(int x, int y, const std::string& utf8, const TextFace& face, int c
     return w;
   }
   const int baseline = y + canvas.oy + detail::Fonts::ascent_of(f, face.px);
+  // Above scale 1 the glyphs come at scale x the size, each at the device position of its
+  // pen position at scale 1.
+  const int dpx = canvas.unit ? face.px : std::max(1, static_cast<int>(std::lround(face.px * detail::device_scale())));
   int u = x + canvas.ox;
   const int x0 = u;
   const auto colour = static_cast<uint8_t>(color >= 16 && color <= 255 ? color : color & 15);
+  detail::InkBox box;
   for (char32_t cp : cps) {
     const detail::Glyph& g = detail::fonts().unicode_glyph(f, face.px, cp);
     if (draw) {
-      for (const detail::Run& r : g.runs) detail::hrun(u + r.col, baseline + r.row, r.len, colour);
+      const detail::Glyph& dg = dpx == face.px ? g : detail::fonts().unicode_glyph(f, dpx, cp);
+      const int gx = detail::dev_x(u), gy = detail::dev_y(baseline);
+      for (const detail::Run& r : dg.runs) {
+        detail::hrun(gx + r.col, gy + r.row, r.len, colour);
+        box.add(gx + r.col, gy + r.row, gx + r.col + r.len - 1, gy + r.row);
+      }
     }
     u += g.advance;
   }
+  if (draw) box.report();
   return u - x0;
 }
 

@@ -108,17 +108,25 @@ void TCTRL::DECREMENTAR() { PINTAR(); }
 
 bool TCTRL::TOCADOXY(int32_t, int32_t) { return false; }
 
+void TCTRL::REDIBUJAR() { PINTAR(); }
+
 // ---------------------------------------------------------------- [text block]
 TCTRLVERTEXTO::TCTRLVERTEXTO(int32_t XRENGLON, const std::string& TEXTO_ARRIBA,
-                             const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO) {
+                             const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO)
+    : arriba_(TEXTO_ARRIBA), medio_(TEXTO_MEDIO), abajo_(TEXTO_ABAJO) {
+  RENGLON = XRENGLON;
+  REDIBUJAR();
+}
+
+void TCTRLVERTEXTO::REDIBUJAR() {
   const int mx = gfx::GETMAXX();
-  const int y0 = y_renglon(XRENGLON);
+  const int y0 = y_renglon(RENGLON);
   relleno(1);
   gfx::BAR(mx - 143, y0, mx - 15, y0 + 45);
   gfx::SETCOLOR(14);
-  gfx::OUTTEXTXY(mx - 140, y0 - 1, TEXTO_ARRIBA);
-  gfx::OUTTEXTXY(mx - 140, y0 + 14, TEXTO_MEDIO);
-  gfx::OUTTEXTXY(mx - 140, y0 + 29, TEXTO_ABAJO);
+  gfx::OUTTEXTXY(mx - 140, y0 - 1, arriba_);
+  gfx::OUTTEXTXY(mx - 140, y0 + 14, medio_);
+  gfx::OUTTEXTXY(mx - 140, y0 + 29, abajo_);
 }
 
 TCTRLVERTEXTO* TCTRLVERTEXTO::INIT(int32_t XRENGLON, const std::string& TEXTO_ARRIBA,
@@ -146,7 +154,18 @@ TCTRLVER2VAR::TCTRLVER2VAR(int32_t XRENGLON, const std::string& XTEXTO11,
   RENGLON = XRENGLON;
   VALOR_MOSTRADO1 = 0.0;
   VALOR_MOSTRADO2 = 0.0;
+  dibujar_marco();
+}
 
+// The values shown come back as they were (a value still 0.0 stays unwritten, as at start).
+void TCTRLVER2VAR::REDIBUJAR() {
+  dibujar_marco();
+  VALOR_MOSTRADO1 = 0.0;
+  VALOR_MOSTRADO2 = 0.0;
+  ACTUARONKEY(SIN_TECLA);
+}
+
+void TCTRLVER2VAR::dibujar_marco() {
   const int mx = gfx::GETMAXX();
   const int y0 = y_renglon(RENGLON);
   relleno(3);
@@ -230,6 +249,8 @@ void TCTRLBOTON::PAINT() {
   RATON::PUNTERO_ON();
 }
 
+void TCTRLBOTON::REDIBUJAR() { TCTRLBOTON::PAINT(); }
+
 // The sensitive area reaches 4 pixels left of XX1, where the rounded outline lies.
 bool TCTRLBOTON::TOCADOXY(int32_t X, int32_t Y) {
   return XX1 - 4 < X && X < XX2 && YY1 < Y && Y < YY2;
@@ -293,7 +314,17 @@ TCTRLBOTONVAR::TCTRLBOTONVAR(int32_t XRENGLON, const std::string& XTEXTO1,
   XX2 = mx - 116;
   YY2 = y0 + 29;
   APRETADO = false;
+  dibujar(DEF);
+}
 
+void TCTRLBOTONVAR::REDIBUJAR() {
+  dibujar(VALOR);
+  if (APRETADO) PAINT();
+}
+
+void TCTRLBOTONVAR::dibujar(double valor) {
+  const int mx = gfx::GETMAXX();
+  const int y0 = y_renglon(RENGLON);
   estilo_panel();
   relleno(7);
   gfx::BAR(mx - 143, y0, mx - 17, y0 + 30);
@@ -309,7 +340,7 @@ TCTRLBOTONVAR::TCTRLBOTONVAR(int32_t XRENGLON, const std::string& XTEXTO1,
   gfx::OUTTEXTXY(mx - 141, y0 + 1, formato(MIN, 4, 0));
   gfx::OUTTEXTXY(mx - 45, y0 + 1, formato(MAX, 4, 0));
   gfx::SETCOLOR(10);
-  gfx::OUTTEXTXY(mx - 107, y0 + 15, formato(DEF, 6, DECI));
+  gfx::OUTTEXTXY(mx - 107, y0 + 15, formato(valor, 6, DECI));
   gfx::OUTTEXTXY(mx - 65, y0 + 15, TEXTO2);
   gfx::SETCOLOR(0);
   gfx::OUTTEXTXY(mx - 107, y0 + 1, TEXTO1);
@@ -827,6 +858,30 @@ void UCNTRLINICIO() {
   if (DISPLAYS != nullptr) DISPLAYS->PINTAR();
 }
 
+void REPINTAR() {
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  gfx::LineSettingsType linea;
+  gfx::GETLINESETTINGS(linea);
+  gfx::TextSettingsType texto;
+  gfx::GETTEXTSETTINGS(texto);
+  const int color = gfx::GETCOLOR();
+  foco.visible = false;  // its saved edges belong to the picture that is gone
+  gfx::CLEARDEVICE();
+  DIBUS::DIBUJO_CONTROL_BOTONERA(gfx::GETMAXX(), gfx::GETMAXY());
+  for (TCONTROLES* panel : {CONTROLES, DISPLAYS}) {
+    if (panel == nullptr) continue;
+    for (size_t i = 0; i < panel->LISTA.size(); ++i) panel->LISTA[i]->REDIBUJAR();
+  }
+  UCNTRLINICIO();
+  mostrar_foco();
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+  gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
+  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
+  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
+  gfx::SETCOLOR(color);
+}
+
 void UCNTRLPESCA() {
   RATON::PUNTERO_ON();
   if (USRPESCA != nullptr) USRPESCA();
@@ -834,6 +889,7 @@ void UCNTRLPESCA() {
   PAUSA = false;
   bool hubo_pausa = false;
   do {
+    if (gfx::take_repaint()) REPINTAR();
     // Read-outs refresh at the TICSVISUALIZACION-th poll, then every TICSVISUALIZACION + 1.
     CONTADOR = CONTADOR + 1;
     if (CONTADOR > TICSVISUALIZACION) CONTADOR = 0;
@@ -859,7 +915,9 @@ void UCNTRLPESCA() {
       hubo_pausa = true;
       RATON::RANGO_FILA(7, 465);
       RATON::RANGO_COLUMNA(5, 625);
-      gfx::DELAY(1);  // the paused loop waits for the user: leave the processor free
+      // The paused loop only waits for the user: 10 ms between polls answers at once to
+      // the eye and leaves the processor free.
+      gfx::DELAY(10);
     }
   } while (PAUSA);
   if (hubo_pausa) {

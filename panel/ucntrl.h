@@ -64,6 +64,9 @@ class TCTRL {
   virtual void INCREMENTAR();
   virtual void DECREMENTAR();
   virtual bool TOCADOXY(int32_t X, int32_t Y);
+  // Draws the whole control again as it stands (after the window changed size and the
+  // screen was cleared); the base draws its text line.
+  virtual void REDIBUJAR();
 };
 using PCTRL = TCTRL*;
 
@@ -76,6 +79,10 @@ class TCTRLVERTEXTO : public TCTRL {
                              const std::string& TEXTO_MEDIO, const std::string& TEXTO_ABAJO);
   void WRITETXT(const std::string& TEXTO) override;
   void PINTAR() override;
+  void REDIBUJAR() override;
+
+ private:
+  std::string arriba_, medio_, abajo_;
 };
 using PCTRLVERTEXTO = TCTRLVERTEXTO*;
 
@@ -101,6 +108,10 @@ class TCTRLVER2VAR : public TCTRL {
                             int32_t XDECIMALES2, double& VARIABLE2);
   void ACTUARONKEY(char LETRA) override;
   void WRITETXT(const std::string& TEXTO) override;
+  void REDIBUJAR() override;
+
+ private:
+  void dibujar_marco();
 };
 using PCTRLVER2VAR = TCTRLVER2VAR*;
 
@@ -121,6 +132,7 @@ class TCTRLBOTON : public TCTRL {
   bool TOCADOXY(int32_t X, int32_t Y) override;
   // Redraws the face, pressed or released after APRETADO.
   virtual void PAINT();
+  void REDIBUJAR() override;
 
  protected:
   TCTRLBOTON() = default;  // for descendants that lay themselves out
@@ -156,6 +168,7 @@ class TCTRLBOTONVAR : public TCTRLBOTON {
   void DECREMENTAR() override;
   bool TOCADOXY(int32_t X, int32_t Y) override;
   void PAINT() override;
+  void REDIBUJAR() override;
 
   // Limits in force (for a control with variable limits, those of its variables now).
   virtual double minimo() const;
@@ -167,6 +180,8 @@ class TCTRLBOTONVAR : public TCTRLBOTON {
  protected:
   // Black value field, then VALOR in the colour given (and TEXTO2 when asked).
   void escribir_valor(int32_t fin_del_campo, int color, bool con_unidad);
+  // The control's frame, limits, label, both halves released, and valor in light green.
+  void dibujar(double valor);
   // One step of the value up or down, clamped to MAX or MIN with the limit's beep, shown
   // in light green (with the unit when asked) and written to the variable.
   void subir(bool con_unidad);
@@ -260,8 +275,13 @@ void INSERTDISPLAY(PCTRL P);
 // Start hook: the experiment's, then the panels' PINTAR (which rewrites the caption).
 void UCNTRLINICIO();
 // Per-step hook: the experiment's, then one poll of keyboard and mouse, and more polls
-// while the pause is on.
+// while the pause is on. A poll after the window changed size first repaints (REPINTAR).
 void UCNTRLPESCA();
+// Draws the whole screen again at the window's present size: the panel background, every
+// control as it stands, then the start hook (the experiment's frames, grids and titles,
+// and the panels' PINTAR), and the keyboard focus. The traces come back with the next
+// points drawn. The drawing settings in force are kept.
+void REPINTAR();
 // Action of " PAUSA": a short beep and the pause toggles.
 void PPAUSA();
 // Action of the logo: a short beep and the credits window.

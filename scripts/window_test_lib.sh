@@ -10,14 +10,14 @@ require_window_tools() {
   done
 }
 
-# Runs "$0 ARGS... --inside" under a fresh Xvfb server (1280x1024) with WORK exported, and
-# exits with its status.
+# Runs "$0 ARGS... --inside" under a fresh Xvfb server (XVFB_SCREEN, 1280x1024 unless
+# set) with WORK exported, and exits with its status.
 run_inside_xvfb() {
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT
   export WORK
   unset SDL_VIDEODRIVER
-  timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" "$@" --inside
+  timeout "${XVFB_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" bash "$0" "$@" --inside
   exit $?
 }
 

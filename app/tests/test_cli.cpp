@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{{"--run", "X", "--canvas", "800"}, false, cli::Accion::Lanzador, "--canvas"},
                       Caso{{"--run", "X", "--png", "a.png"}, false, cli::Accion::Lanzador, "--headless"},
                       Caso{{"--headless"}, false, cli::Accion::Lanzador, "--run NAME"},
-                      Caso{{"--list", "--run", "X"}, false, cli::Accion::Lanzador, "do not go together"}),
+                      Caso{{"--list", "--run", "X"}, false, cli::Accion::Lanzador, "do not go together"},
+                      Caso{{"--run", "X", "--headless", "--scale", "1"}, true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--run", "X", "--headless", "--scale", "8"}, true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--run", "X", "--headless", "--scale", "0.99"}, false, cli::Accion::Lanzador, "--scale"},
+                      Caso{{"--run", "X", "--headless", "--scale", "8.01"}, false, cli::Accion::Lanzador, "--scale"},
+                      Caso{{"--run", "X", "--headless", "--scale", "2x"}, false, cli::Accion::Lanzador, "--scale"},
+                      Caso{{"--run", "X", "--scale", "2"}, false, cli::Accion::Lanzador, "--headless"},
+                      Caso{{"--scale", "2"}, false, cli::Accion::Lanzador, "--run NAME"}),
     [](const ::testing::TestParamInfo<Caso>& info) { return "caso" + std::to_string(info.index); });
 
 TEST(CliValues, KeepsWhatWasAsked) {
@@ -66,6 +73,15 @@ TEST(CliValues, KeepsWhatWasAsked) {
   EXPECT_DOUBLE_EQ(o.sets[1].second, -3.0);
   EXPECT_EQ(o.ancho, 1024);
   EXPECT_EQ(o.alto, 768);
+}
+
+TEST(CliValues, KeepsTheScale) {
+  cli::Opciones o;
+  std::string error;
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL31", "--headless", "--scale", "2.5"}, o, error)) << error;
+  EXPECT_DOUBLE_EQ(o.escala, 2.5);
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL31", "--headless"}, o, error)) << error;
+  EXPECT_DOUBLE_EQ(o.escala, 1.0);
 }
 
 }  // namespace

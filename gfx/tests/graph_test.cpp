@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/backend.h"
+#include "gfx/canvas.h"
 
 namespace {
 
@@ -567,3 +568,198 @@ TEST(WindowDeathTest, InitGraphWithoutADisplayEndsWithCodeOne) {
 }
 
 }  // namespace
+
+// ---- drawing at the output's resolution
+
+namespace {
+
+// Reopens the headless canvas (800 x 600) with a framebuffer `scale` times as large.
+void open_scaled(double scale) {
+  gfx::CLOSEGRAPH();
+  gfx::Config config;
+  config.backend = gfx::Backend::Headless;
+  config.scale = scale;
+  gfx::configure(config);
+  int driver = gfx::D4BIT, mode = gfx::MFULLSCR;
+  gfx::INITGRAPH(driver, mode, "TELVIX");
+}
+
+int device_px(int x, int y) {
+  int w = 0, h = 0;
+  gfx::framebuffer_size(w, h);
+  return gfx::framebuffer()[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+}
+
+// Lengths of the runs of colour c and of other colours along device row y from x1 to x2,
+// starting with a run of c.
+std::vector<int> runs_along_row(int y, int x1, int x2, int c) {
+  std::vector<int> out;
+  bool on = true;
+  int n = 0;
+  for (int x = x1; x <= x2; ++x) {
+    if ((device_px(x, y) == c) == on) {
+      ++n;
+    } else {
+      out.push_back(n);
+      on = !on;
+      n = 1;
+    }
+  }
+  out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Kit, AtScaleTwoGridLinesAreTwoPixelsWideAndTheirPatternTwiceAsLong) {
+  open_scaled(2.0);
+  int w = 0, h = 0;
+  gfx::framebuffer_size(w, h);
+  ASSERT_EQ(w, 1600);
+  ASSERT_EQ(h, 1200);
+  EXPECT_EQ(gfx::GETMAXX(), 799);
+  gfx::SETCOLOR(9);
+  gfx::SETLINESTYLE(gfx::USERBITLN, 0x2222, 1);  // as the plotter's grid draws
+  gfx::LINE(10, 50, 329, 50);
+  gfx::LINE(100, 60, 100, 379);
+  // Across the lines: exactly the two device rows (columns) of canvas row 50 (column 100).
+  for (int x = 20; x < 660; ++x) {
+    if (device_px(x, 100) != 9) continue;
+    EXPECT_EQ(device_px(x, 101), 9) << x;
+    EXPECT_EQ(device_px(x, 99), 0) << x;
+    EXPECT_EQ(device_px(x, 102), 0) << x;
+  }
+  for (int y = 120; y < 760; ++y) {
+    if (device_px(200, y) != 9) continue;
+    EXPECT_EQ(device_px(201, y), 9) << y;
+    EXPECT_EQ(device_px(199, y), 0) << y;
+    EXPECT_EQ(device_px(202, y), 0) << y;
+  }
+  // Along the line: the dash-dot-dot pattern with every bit two pixels long.
+  constexpr uint16_t pattern = 0xFC90;
+  std::vector<int> expected;
+  bool on = true;
+  int n = 0;
+  for (int rep = 0; rep < 20; ++rep) {
+    for (int bit = 15; bit >= 0; --bit) {
+      const bool b = (pattern >> bit) & 1;
+      if (b == on) {
+        n += 2;
+      } else {
+        expected.push_back(n);
+        on = b;
+        n = 2;
+      }
+    }
+  }
+  expected.push_back(n);
+  EXPECT_EQ(runs_along_row(100, 20, 659, 9), expected);
+}
+
+// Strokes keep one width, round(scale), wherever they fall on the framebuffer.
+TEST_F(Kit, StrokesOfOneCanvasPixelHaveOneWidthAtAnyScale) {
+  // Widths of the runs of white along a device column (or row) of n pixels.
+  auto white_runs = [](int n, auto at) {
+    std::vector<int> out;
+    int run = 0;
+    for (int i = 0; i <= n; ++i) {
+      if (i < n && at(i) == 15) {
+        ++run;
+      } else if (run > 0) {
+        out.push_back(run);
+        run = 0;
+      }
+    }
+    return out;
+  };
+  for (const auto& [scale, pen] : {std::pair{1.8, 2}, std::pair{1.2, 1}, std::pair{2.5, 3}, std::pair{3.0, 3}}) {
+    open_scaled(scale);
+    int w = 0, h = 0;
+    gfx::framebuffer_size(w, h);
+    gfx::SETCOLOR(15);
+    for (int k = 3; k < 600; k += 4) gfx::LINE(0, k, 799, k);  // 150 lines, 3 pixels apart
+    for (int x : {0, 333, 799}) {
+      const int dx = static_cast<int>(x * scale);
+      const std::vector<int> runs = white_runs(h, [&](int y) { return device_px(dx, y); });
+      EXPECT_EQ(runs, std::vector<int>(150, pen)) << "column " << dx << ", scale " << scale;
+    }
+    gfx::CLEARDEVICE();
+    for (int k = 3; k < 800; k += 4) gfx::LINE(k, 0, k, 599);  // 200 lines
+    for (int y : {0, 300, 599}) {
+      const int dy = static_cast<int>(y * scale);
+      const std::vector<int> runs = white_runs(w, [&](int x) { return device_px(x, dy); });
+      EXPECT_EQ(runs, std::vector<int>(200, pen)) << "row " << dy << ", scale " << scale;
+    }
+  }
+}
+
+TEST_F(Kit, AtScaleTwoTextIsRenderedAtTwiceItsSizeNotBlownUp) {
+  const std::string s = "Tensi\xA2n 30\xA7 Ud = 445 V";
+  auto draw = [&] {
+    gfx::SETCOLOR(15);
+    gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+    gfx::OUTTEXTXY(20, 20, s);
+  };
+  draw();
+  const int width1 = gfx::TEXTWIDTH(s);
+  const std::set<Point> ink1 = ink();
+  ASSERT_FALSE(ink1.empty());
+  open_scaled(2.0);
+  draw();
+  EXPECT_EQ(gfx::TEXTWIDTH(s), width1);  // the layout stays in canvas pixels
+  std::set<Point> ink2, blown_up;
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x)
+      if (device_px(x, y) != 0) ink2.insert({x, y});
+  for (const auto& [x, y] : ink1)
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) blown_up.insert({2 * x + i, 2 * y + j});
+  EXPECT_NE(ink2, blown_up);
+  // A blow-up fills whole 2x2 blocks; glyphs rendered at 2x have edges inside the blocks.
+  std::set<Point> blocks, mixed;
+  for (const auto& [x, y] : ink2) blocks.insert({x / 2, y / 2});
+  for (const auto& [bx, by] : blocks) {
+    int n = 0;
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) n += ink2.count({2 * bx + i, 2 * by + j}) ? 1 : 0;
+    if (n < 4) mixed.insert({bx, by});
+  }
+  EXPECT_GT(mixed.size() * 5, blocks.size()) << mixed.size() << " of " << blocks.size() << " blocks";
+  // And the text stands where the scale-1 text stood, twice as far from the corner.
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1, u1 = 1 << 30, v1 = 1 << 30, u2 = -1, v2 = -1;
+  for (const auto& [x, y] : ink1) x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+  for (const auto& [x, y] : ink2) u1 = std::min(u1, x), v1 = std::min(v1, y), u2 = std::max(u2, x), v2 = std::max(v2, y);
+  EXPECT_NEAR(u1, 2 * x1, 3);
+  EXPECT_NEAR(v1, 2 * y1, 3);
+  EXPECT_NEAR(u2, 2 * x2 + 1, 4);
+  EXPECT_NEAR(v2, 2 * y2 + 1, 4);
+}
+
+// A resized window: the framebuffer takes the new size with the canvas letterboxed in it,
+// the picture is carried over, the program is asked once to repaint, and every device
+// pixel of the canvas maps back to the canvas pixel whose block holds it.
+TEST_F(Kit, AResizedWindowKeepsThePictureAsksForARepaintAndMapsTheMouseBack) {
+  gfx::SETFILLSTYLE(gfx::SOLIDFILL, 12);
+  gfx::BAR(100, 100, 300, 200);
+  gfx::headless::resize_window(1920, 1080);  // scale 1080 / 600 = 9 / 5, bars of 240 columns
+  int w = 0, h = 0;
+  gfx::framebuffer_size(w, h);
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+  EXPECT_DOUBLE_EQ(gfx::display_scale(), 1.8);
+  EXPECT_EQ(gfx::GETMAXX(), 799);
+  EXPECT_TRUE(gfx::take_repaint());
+  EXPECT_FALSE(gfx::take_repaint());
+  EXPECT_EQ(gfx::GETPIXEL(200, 150), 12);
+  EXPECT_EQ(device_px(240 + 360, 270), 12);  // canvas (200, 150)
+  EXPECT_EQ(device_px(239, 540), 0);         // the letterbox
+  auto dev = [](int x) { return 240 + x * 9 / 5; };
+  for (int x = 0; x < 1920; ++x) {
+    int lx = -1, ly = -1;
+    const bool on = gfx::detail::device_to_logical(x, 539, lx, ly);
+    ASSERT_EQ(on, x >= 240 && x < 240 + 1440) << x;
+    if (!on) continue;
+    EXPECT_TRUE(dev(lx) <= x && x < dev(lx + 1)) << x << " -> " << lx;
+    EXPECT_EQ(ly, 299);  // device row 539 lies in the block of canvas row 299 (538..539)
+  }
+}

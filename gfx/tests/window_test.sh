@@ -60,7 +60,8 @@ key 27"
   [ "$(cat "$WORK/out.txt")" = "$expected" ] || fail "the demo read something else"
   grep -q "sweeps per second" "$WORK/err.txt" || fail "F5 did not pace the display"
   grep -q "TELVIX: screenshot saved to $WORK/telvix-001.png" "$WORK/err.txt" || fail "F12 said nothing"
-  [ "$(/usr/bin/convert "$WORK/telvix-001.png" -format '%w %h %[pixel:p{200,150}]' info:)" = "800 600 srgb(252,84,84)" ] ||
+  # The canvas as the window shows it: 800 x 600 at scale 1.6, without the letterbox.
+  [ "$(/usr/bin/convert "$WORK/telvix-001.png" -format '%w %h %[pixel:p{320,240}]' info:)" = "1280 960 srgb(252,84,84)" ] ||
     fail "F12 did not save the canvas"
   # The demo's SOUND(1000, 40): about 40 ms of loud samples crossing zero 80 times.
   local tone

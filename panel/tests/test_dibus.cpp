@@ -187,6 +187,42 @@ TEST_F(Dibujo, TheNoteIgnoresTheLeftButtonClosesOnTheRightAndRestoresThePixels) 
   EXPECT_FALSE(gfx::KEYPRESSED());
 }
 
+// Drawn at 2, 3 or 1.8 device pixels per canvas pixel, the note still gives back every
+// device pixel it covered.
+class NotaAEscala : public Dibujo, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override {
+    gfx::Config config;
+    config.backend = gfx::Backend::Headless;
+    config.scale = GetParam();
+    gfx::configure(config);
+    int driver = gfx::D4BIT, modo = gfx::MFULLSCR;
+    gfx::INITGRAPH(driver, modo, "TELVIX");
+    DIBUS::reiniciar_banderas();
+  }
+  void TearDown() override {
+    Dibujo::TearDown();
+    gfx::configure(gfx::Config{gfx::Backend::Headless});
+  }
+};
+
+TEST_P(NotaAEscala, TheNoteRestoresTheScreenExactly) {
+  int w = 0, h = 0;
+  gfx::framebuffer_size(w, h);
+  ASSERT_EQ(w, static_cast<int>(800 * GetParam()));
+  fondo_a_rayas();
+  const std::vector<uint8_t> antes = gfx::framebuffer();
+  Cierre c;
+  c.eventos = {botones(gfx::MOUSERIGHTBUTTON), botones(0)};
+  c.instalar();
+  DIBUS::PONER_VENTANA(101, 97, 403, 203, "Primera l\xA1nea", "segunda", "tercera", "cuarta");
+  EXPECT_FALSE(c.forzado);
+  EXPECT_NE(c.con_ventana, antes);
+  EXPECT_EQ(gfx::framebuffer(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escalas, NotaAEscala, ::testing::Values(2.0, 3.0, 1.8));
+
 TEST_F(Dibujo, TheNoteClosesOnAKeyAndLeavesTheKeyInTheBuffer) {
   fondo_a_rayas();
   const std::vector<uint8_t> antes = gfx::framebuffer();

@@ -674,3 +674,52 @@ TEST_F(Controles, AFullPanelKeepsEveryTextInsideItsField) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- repaint
+
+namespace {
+
+// A start hook that draws frames, a title and a grid, as an experiment's INICIO does.
+void inicio_de_prueba() {
+  traxp::SUBPLOT(1, 2);
+  traxp::ACTIVECANAL(0);
+  traxp::TITULO("Tensi\xA2n de la fuente");
+  traxp::GRID();
+}
+
+void panel_de_prueba() {
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, "Puente de", "prueba", ""));
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, lectura_1, "Id", "A", 2, lectura_2));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 0, 170, 30, 5, variable_alpha));
+  ucntrl::INSERT(ucntrl::TCTRLBOTONPROC::INIT(10, " Nota", nullptr));
+}
+
+}  // namespace
+
+// After the window changed size the next poll draws the whole screen again, and it is
+// the screen that the same panel draws when it starts at that size.
+TEST_F(Controles, AfterTheWindowChangesSizeThePanelDrawsTheScreenAsItWouldStartThere) {
+  ucntrl::USRINICIO = inicio_de_prueba;
+  panel_de_prueba();
+  lectura_1 = 445.0;
+  lectura_2 = 12.25;
+  ucntrl::UCNTRLINICIO();
+  for (int i = 0; i < 60; ++i) paso();  // the read-outs show their values
+  gfx::headless::resize_window(1600, 1200);
+  paso();
+  const std::vector<uint8_t> repintado = gfx::framebuffer();
+  EXPECT_FALSE(gfx::take_repaint());
+
+  traxp::TERMINEGR();
+  gfx::Config config;
+  config.backend = gfx::Backend::Headless;
+  config.scale = 2.0;
+  gfx::configure(config);
+  ucntrl::INIT();
+  panel_de_prueba();
+  ucntrl::UCNTRLINICIO();
+  for (int i = 0; i < 60; ++i) paso();
+  EXPECT_TRUE(gfx::framebuffer() == repintado);
+  traxp::TERMINEGR();
+  gfx::configure(gfx::Config{gfx::Backend::Headless});
+}
