@@ -2,6 +2,7 @@
 // inverter on two networks.
 #include "experiments/ch4/u_4_hvdc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/lib_basi.h"
@@ -35,7 +36,7 @@ constexpr double TW = puente4::PERIODO / 6.0;  // the regulator's window, 60 deg
 
 double W2 = puente4::W, PERIODO2 = puente4::PERIODO, GUARDO_T = 0.0, DESFASE = 0.0;
 bool BANDERA_T2 = true, OTRO_PERIODO = false, PRIMERA_VEZ = true;
-double ERROR = 0.0, ERROR_VIEJO = 0.0, SUMA = 0.0, DELTA = 0.0, GAMA_VIEJO = 40.0;
+double ERROR = 0.0, ERROR_VIEJO = 0.0, DELTA = 0.0, GAMA_VIEJO = 40.0;
 double TMUESTRA = 0.0, NMUESTRA = 0.0, R_SERIE = 1.0, UD = 0.0, GRADOS = 0.0;
 memorias::TMEMORIA *MEM1 = nullptr, *MEM2 = nullptr, *MEM3 = nullptr, *MEM4 = nullptr;
 int32_t ENYA = 0;
@@ -57,7 +58,6 @@ void INICIALIZACION_PARAMETROS() {
   ALPHAA = 28.0;
   L_CONMU = 0.002;
   GAMA_VIEJO = 40.0;
-  SUMA = 0.0;
   INTEN_MED = 10.0;
   NMUESTRA = 0.0;
   TMUESTRA = 0.0;
@@ -140,13 +140,16 @@ void RELOJ_B() {
   }
 }
 
-// The current regulator of bridge A, at the end of every window of 60 degrees: a PID on
-// the window's mean current; a current above the reference raises the firing angle.
+// The current regulator of bridge A, at the end of every window of 60 degrees: a PI on
+// the window's mean current, in velocity form (the firing angle moves by K1 times the
+// change of the error plus K2 times the error), with a small derivative term; a current
+// above the reference raises the firing angle. Adding K2 times the running sum of the
+// errors instead would integrate twice: with the link's lag that loop oscillates with a
+// growing amplitude (period about 0.18 s) until the firing angle sticks at 0.
 void REGULADOR_A() {
   constexpr double K1 = 0.05, K2 = 0.02, K3 = 0.0009;
   ERROR = INTEN_MED - ID;
-  if (ALPHAA != 0.0) SUMA += ERROR;
-  DELTA = (ERROR_VIEJO - ERROR) * K3 / 50.0 + (K2 * SUMA + K1 * ERROR);
+  DELTA = (ERROR_VIEJO - ERROR) * K3 / 50.0 + K1 * (ERROR - ERROR_VIEJO) + K2 * ERROR;
   ALPHAA += DELTA;
   if (ALPHAA > 180.0) gfx::DELAY(100);
   if (ALPHAA < 0.0) ALPHAA = 0.0;
@@ -179,7 +182,10 @@ void PESCA() {
   const double ventanas = NMUESTRA;
   puente3::VENTANA_MEDIA(TMUESTRA, NMUESTRA, 6, {{MEM4, &INTEN_MED, INTENSIDAD}});
   if (NMUESTRA != ventanas) REGULADOR_A();
-  ALPHAB = 180.0 - GAMA - U;
+  // The firing angle that keeps the extinction angle, within the firing range: past it
+  // (an extinction angle that the overlap leaves no room for) the step-by-step correction
+  // through U would run away without bound.
+  ALPHAB = std::clamp(180.0 - GAMA - U, 0.0, 180.0);
   // A step of the extinction angle moves bridge A's firing angle with it at once.
   if (std::trunc(GAMA_VIEJO) != std::trunc(GAMA)) ALPHAA += GAMA - GAMA_VIEJO;
   GAMA_VIEJO = GAMA;
