@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "experiments/common/registro.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -284,7 +286,11 @@ TEST(Programa, AOneSweepPictureHoldsTheSpectrumDrawnAtTheEndOfTheSweep) {
 }
 
 TEST(Programa, ASimulationNotBuiltYetSaysSo) {
-  const Salida s = correr("--run U_4_RECTI --headless");
+  // Any row of the registry still without its run procedure.
+  const auto& tabla = registro::SIMULACIONES();
+  const auto falta = std::find_if(tabla.begin(), tabla.end(), [](const auto& s) { return s.run == nullptr; });
+  if (falta == tabla.end()) GTEST_SKIP() << "every simulation is built";
+  const Salida s = correr("--run " + std::string(falta->unidad) + " --headless");
   EXPECT_EQ(s.codigo, 1);
   EXPECT_NE(s.err.find("not built yet"), std::string::npos) << s.err;
 }

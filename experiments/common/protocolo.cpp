@@ -149,6 +149,8 @@ void fijar(const std::string& nombre, double valor) {
 
 }  // namespace
 
+void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor); }
+
 // ---------------------------------------------------------------- [csv]
 namespace {
 
@@ -308,6 +310,7 @@ void pesca_observada() {
     simul4::request_stop();
   } else {
     registro_csv.limpiar();
+    if (lote.entre_barridos) lote.entre_barridos(barridos_hechos);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ struct Lote {
   std::string png;                                   // screenshot of the last sweep
   std::string csv;                                   // traced points of the last sweep
   bool medir = false;                                // accumulate TIEMPOS() (benchmarks)
+  // Called at the end of every sweep but the last with the number of sweeps done: a
+  // scripted run steps the panel's controls between sweeps (FIJAR), as a user would.
+  std::function<void(int)> entre_barridos;
 };
 Lote& LOTE();
 
@@ -108,6 +112,10 @@ void PASEO_SIN_MOTOR();
 // Names a parameter variable so that "--set NAME=VALUE" finds the panel control bound
 // to it. Call before PASEO (the run procedure's controls must exist by then).
 void PARAMETRO(const char* nombre, double& variable);
+
+// Sets the panel control named as for "--set" (a PARAMETRO name or the control's label)
+// to VALUE in display units, clamped to its range, as if the user had stepped it there.
+void FIJAR(const std::string& nombre, double valor);
 
 // A literal screen coordinate laid out for a screen of 480 lines (GETMAXY = 479), moved
 // to the same place of the frames at the present canvas size. At 479 it is the identity.

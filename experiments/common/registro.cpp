@@ -21,6 +21,11 @@
 #include "experiments/apend/u_apend02.h"
 #include "experiments/ch4/u_4_carac1.h"
 #include "experiments/ch4/u_4_carac2.h"
+#include "experiments/ch4/u_4_falla.h"
+#include "experiments/ch4/u_4_hvdc.h"
+#include "experiments/ch4/u_4_modinv.h"
+#include "experiments/ch4/u_4_rec_de.h"
+#include "experiments/ch4/u_4_recti.h"
 #include "experiments/ch5/u_zarvel51.h"
 #include "experiments/ch5/u_zarvel52.h"
 #include "experiments/ch5/u_zarvel53.h"
@@ -49,15 +54,17 @@ const std::vector<Simulacion>& SIMULACIONES() {
       {"U_ZARVEL39", 3, "bt_zarvel39", "Inductor variable", 40, 488, 259, U_ZARVEL39::RUN_ZARVEL39},
       {"U_ZARVEL3A", 3, "bt_zarvel3A", "Puente de tiristores con diodo de rueda libre", 40, 520, 259, U_ZARVEL3A::RUN_ZARVEL3A},
       {"U_ZARVEL3B", 3, "bt_zarvel3B", "Puente mixto", 40, 552, 259, U_ZARVEL3B::RUN_ZARVEL3B},
-      {"U_4_RECTI", 4, "bt_4_recti", "Puente de tiristores incluyendo las inductancias serie", 336, 96, 448, nullptr},
-      {"U_4_REC_DE", 4, "bt_4_REC_DE", "Detalle de la conmutación", 336, 128, 448, nullptr},
+      {"U_4_RECTI", 4, "bt_4_recti", "Puente de tiristores incluyendo las inductancias serie", 336, 96, 448,
+       U_4_RECTI::RUN_4_RECTI},
+      {"U_4_REC_DE", 4, "bt_4_REC_DE", "Detalle de la conmutación", 336, 128, 448, U_4_REC_DE::RUN_4_REC_DE},
       {"U_4_CARAC1", 4, "bt_4_carac1", "Gráfica estática del rectificador interactiva", 336, 160, 448, U_4_CARAC1::RUN_4_CARAC1},
       {"U_4_MODINV", 4, "bt_4_MODINV", "Rectificador trifásico 6 pulsos 2 vías en modo inversor", 336, 192, 448,
-       nullptr},
+       U_4_MODINV::RUN_4_MODINV},
       {"U_4_FALLA", 4, "bt_4_falla",
-       "Falla de conmutación en un Rectificador trifásico 6 pulsos 2 vías en modo inversor", 336, 224, 448, nullptr},
+       "Falla de conmutación en un Rectificador trifásico 6 pulsos 2 vías en modo inversor", 336, 224, 448,
+       U_4_FALLA::RUN_4_FALLA},
       {"U_4_CARAC2", 4, "bt_4_carac2", "Gráfica estática del convertidor interactiva 2", 336, 256, 448, U_4_CARAC2::RUN_4_CARAC2},
-      {"U_4_HVDC", 4, "bt_4_HVDC", "HVDC", 336, 288, 448, nullptr},
+      {"U_4_HVDC", 4, "bt_4_HVDC", "HVDC", 336, 288, 448, U_4_HVDC::RUN_4_HVDC},
       {"U_ZARVEL51", 5, "bt_zarvel51", "Lugar geométrico de S1", 336, 360, 448, U_ZARVEL51::RUN_ZARVEL51},
       {"U_ZARVEL52", 5, "bt_zarvel52", "Control Secuencial", 336, 392, 448, U_ZARVEL52::RUN_ZARVEL52},
       {"U_ZARVEL53", 5, "bt_zarvel53", "\"Notches\" por la conmutación", 336, 424, 448, U_ZARVEL53::RUN_ZARVEL53},

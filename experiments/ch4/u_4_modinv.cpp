@@ -1,0 +1,155 @@
+// u_4_modinv - six-pulse bridge in inverter mode with commutation-failure detection.
+#include "experiments/ch4/u_4_modinv.h"
+
+#include "engine/lib_basi.h"
+#include "engine/variable.h"
+#include "experiments/ch4/puente4.h"
+#include "gfx/graph.h"
+#include "panel/dibus.h"
+#include "panel/ucntrl.h"
+#include "scope/traxp.h"
+
+namespace U_4_MODINV {
+
+double TENSION = 311.0, L_CONMU = 0.05, ALPHA = 126.0, U = 1.0, GAMA = 0.0, BETA = 0.0;
+double INTENSIDAD = 0.0, GRADOS = 0.0, T_FALLA = 0.0;
+bool FALLA = false;
+
+bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, double T) {
+  double vector_u = a_fin;
+  d.U = vector_u - ALPHA;
+  bool nueva = false;
+  if (ALPHA > d.ALPHA_VIEJO && d.U <= d.U_VIEJO) {
+    gfx::SOUND(500, 100);
+    vector_u = 360.0 - vector_u;
+    d.U = vector_u - ALPHA;
+    d.GAMA = 180.0 - ALPHA - d.U;
+    d.BETA = 180.0 - ALPHA;
+    d.FALLA = true;
+    d.FALLA_VENTANA = true;
+    d.T_FALLA = T;
+    nueva = true;
+  } else if (!d.FALLA) {
+    d.GAMA = 180.0 - ALPHA - d.U;
+    d.BETA = 180.0 - ALPHA;
+  }
+  if (ALPHA < 120.0) d.FALLA = false;
+  d.ALPHA_VIEJO = ALPHA;
+  d.U_VIEJO = d.U;
+  return nueva;
+}
+
+namespace {
+
+using puente4::PLAN;
+using puente4::Y;
+using variable::V;
+
+Deteccion DET;
+bool PRIMER_CICLO = true;
+int32_t ENY1 = 0, ENY2 = 0;
+
+void INICIALIZACION_PARAMETROS() {
+  PRIMER_CICLO = true;
+  TENSION = 311.0;
+  DET = Deteccion{};
+  U = DET.U;
+  FALLA = false;
+}
+
+// ---------------------------------------------------------------- circuit
+void CIRT1() {
+  puente4::PUENTE(PLAN, TENSION, L_CONMU, 1000.0);
+  lib_basi::IG(0, 4, 5, 1.0);
+  lib_basi::R(5, 0, 0.1);
+}
+
+// Thyristors 3 and 4 conduct in the first millisecond of the run, so that the current
+// source finds a path before the firing rule takes over.
+bool DISPARO(int32_t K) {
+  return puente4::FORZAR_ARRANQUE(K, puente4::DISPARO(K, ALPHA), &PRIMER_CICLO, false);
+}
+
+void CIRT2() { puente4::VALVULAS(PLAN, DISPARO); }
+
+// ---------------------------------------------------------------- screen
+void INICIO() {
+  puente4::PANTALLA({16, 4, 0.0, 0.02, 1e-05, 2}, {-0.991557, 0.965521, 0.026036});
+  puente4::DEFINIR_MARCOS({{0, -600.0, 150.0, puente4::TITULO_UD_Y_LINEAS, " 30\xA7/DIV", "150 V/DIV"}}, 8);
+  puente4::SUPERPONER({2, 3, 4, 5, 6, 7}, 0);
+  puente4::COLOREAR({{0, 1}, {2, 0}, {3, 5}, {4, 12}, {5, 6}, {6, 14}, {7, 8}});
+  puente4::DEFINIR_MARCOS(
+      {{1, -140.0, 20.0,
+        " (Morado): inten. tiristores.  (Amarillo): iR.   (Rojo): uR.   (Verde): uT3.", " 30\xA7/DIV",
+        "     T3          T1       iR,vR"}},
+      8);
+  puente4::SUPERPONER({8, 9, 10, 11}, 1);
+  puente4::COLOREAR({{1, 14}, {8, 12}, {9, 5}, {10, 5}, {11, 10}});
+}
+
+// ---------------------------------------------------------------- per step
+void PESCA() {
+  GRADOS = puente4::GRADOS_DE(variable::T);
+  const double G = GRADOS;
+  if (DET.FALLA_VENTANA && variable::T > DET.T_FALLA + 0.002) {
+    DIBUS::PONER_VENTANA(100, 100, 300, 200, "  FALLA POR CONMUTACION", "",
+                         "Disminuya el valor de alpha ", " por debajo de 120 grados.");
+    DET.FALLA_VENTANA = false;
+  }
+  DETECTAR(DET, ALPHA, puente4::FIN_DE_CONMUTACION(ALPHA, L_CONMU, INTENSIDAD, TENSION), variable::T);
+  U = DET.U;
+  GAMA = DET.GAMA;
+  BETA = DET.BETA;
+  FALLA = DET.FALLA;
+  T_FALLA = DET.T_FALLA;
+  INTENSIDAD = V[5] / 0.1;
+
+  int32_t ENX = 0;
+  if (!FALLA) {
+    ENX = puente4::COLUMNA();
+    const double a = 30.0 + ALPHA + 1.0;  // T1 fires
+    DIBUS::ANOTAR_EVENTO(1, 30.0, a, G, ENX, Y(70), Y(38), Y(100), Y(60), ENY2, "\xE0");
+    DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, Y(100), Y(97), ENY2 - Y(22), Y(97), ENY2, "U");
+    DIBUS::ANOTAR_EVENTO(4, a, a + U, G, ENX, Y(377), Y(360), Y(380), Y(310), Y(380), "U");
+    DIBUS::ANOTAR_EVENTO(5, a + U, 210.0, G, ENX, Y(217), Y(90), Y(220), Y(190), Y(220), "Gama");
+    DIBUS::ANOTAR_EVENTO(6, a, 210.0, G, ENX, Y(80), Y(77), ENY2 - Y(66), Y(77), Y(200), "Beta");
+    const double b = ALPHA - 90.0 + U + 1.0;  // end of the commutation from T1 to T3
+    DIBUS::ANOTAR_EVENTO(3, b, b + GAMA, G, ENX, Y(373), Y(370), Y(433), Y(370), Y(433), "Gama");
+  }
+
+  puente4::TIEMPO_DEL_TRAZO();
+  puente4::TRAZO_DOBLE(0, V[4], 0.0);
+  ENY1 = puente4::FILA(0);
+  // In the failure state U is no overlap any more: no hatching either.
+  if (!FALLA) DIBUS::RELLENAR_EVENTO(30.0 + ALPHA + 1.0, 30.0 + ALPHA + U, G, ENX, ENY1, ENY2, 14);
+  puente4::TRAZAR_LINEAS(PLAN, {2, 3, 4, 5, 6, 7});
+  ENY2 = puente4::FILA_DE_PLUMA(2);  // vRS
+  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE_FASE_R(PLAN) * 10.0, 0.0);
+  traxp::TRAZO(8, (V[7] - V[6]) * 0.08 * 0.321);
+  puente4::TRAZO_DOBLE(9, puente4::CORRIENTE(PLAN, 1) * 40.0 - 60.0, -60.0);
+  puente4::TRAZO_DOBLE(10, puente4::CORRIENTE(PLAN, 3) * 40.0 - 120.0, -120.0);
+  traxp::TRAZO(11, puente4::TENSION_T3(PLAN, ALPHA, U, G, 0.16 * 0.321, -120.0));
+
+  puente4::CERRAR_BARRIDO(11);
+}
+
+}  // namespace
+
+void RUN_4_MODINV() {
+  INICIALIZACION_PARAMETROS();
+  protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
+  ucntrl::INIT();
+  puente4::TEXTO(0, "    CONVERTIDOR ", " 6 PULSOS DOS VIAS", " EN MODO  INVERSOR ", true);
+  puente4::TEXTO(1, "     ", "        CARGA", "    FUENTE I=Cte. ", true);
+  puente4::TEXTO(2, "    ", "    VISUALIZACION    ", "    DE  VARIABLES ");
+  puente4::TEXTO(7, "    ", "     ", "INDUC.SERIE Y DISPARO ");
+  puente4::CONTROL_PANEL(8, " L_CONMU", "mH", 0, 1.0, 100.0, 50.0, 10.0, L_CONMU, "L_CONMU");
+  puente4::CONTROL_PANEL(9, " Disparo", "\xA7", 0, 90.0, 180.0, 126.0, 2.0, ALPHA, "ALPHA");
+  puente4::LECTURA_PANEL(6, "\xE1", "\xA7", 1, BETA, "\xE0", "\xA7", 1, ALPHA);
+  puente4::LECTURA_PANEL(5, "u", "\xA7", 1, U, "Gama", "\xA7", 1, GAMA);
+  puente4::LECTURA_PANEL(3, "Tiempo", "Sg", 3, variable::T, "Grados", "\xA7", 0, GRADOS);
+  puente4::LECTURA_PANEL(4, "v_carga", "V", 1, V[4], "i_carga", "A", 3, INTENSIDAD);
+  protocolo::PASEO();
+}
+
+}  // namespace U_4_MODINV
