@@ -10,16 +10,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "engine/filusr.h"
 #include "engine/simul4.h"
 #include "engine/variable.h"
+#include "gfx/file_out.h"
 #include "gfx/graph.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
@@ -188,9 +189,10 @@ struct Registro {
     filas.back()[c] = y;
   }
 
-  bool escribir(const std::string& camino) const {
-    std::ofstream out(camino);
-    if (!out) return false;
+  // The whole table is written beside the file and renamed when complete; false with the
+  // reason in `por_que`.
+  bool escribir(const std::string& camino, std::string& por_que) const {
+    std::ostringstream out;
     out << "time_s,angle_deg";
     for (const auto& [canal, n] : cabeceras) {
       out << ",ch" << canal;
@@ -205,7 +207,7 @@ struct Registro {
       }
       out << "\n";
     }
-    return static_cast<bool>(out);
+    return gfx::write_file_replacing(camino, out.view(), por_que);
   }
 };
 
@@ -275,8 +277,9 @@ void pesca_observada() {
   }
   if (!lote.activo) return;
   if (barridos_hechos >= lote.barridos) {
-    if (!lote.csv.empty() && !registro_csv.escribir(lote.csv)) {
-      std::cerr << "zarvel: cannot write " << lote.csv << "\n";
+    std::string por_que;
+    if (!lote.csv.empty() && !registro_csv.escribir(lote.csv, por_que)) {
+      std::cerr << "zarvel: cannot write " << lote.csv << ": " << por_que << "\n";
       std::exit(1);
     }
     registro_csv.activo = false;
