@@ -6,12 +6,15 @@
 // once a millisecond) and, from drawing calls, at most every 5 ms; a frame is presented at
 // most every 16 ms and only when something was drawn (or the window was exposed).
 //
-// Sections: [keys] [window] [events] [frames] [time and sound]
+// Sections: [keys] [lost display] [window] [events] [frames] [time and sound]
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -122,6 +125,30 @@ int button_bit(Uint8 sdl_button) {
   }
 }
 
+// ---------------------------------------------------------------- [lost display]
+// When the X server goes away, Xlib calls its I/O error handler, and the default one ends
+// the process with exit(): the exit handlers then close the window through the dead
+// connection, and Xlib never comes back from there (one core busy for good). This handler
+// says it in one line and ends the process at once, without that teardown.
+int display_lost(void* /*display*/) {
+  static constexpr char line[] = "TELVIX: the connection to the display was lost; the program ends\n";
+  const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+  static_cast<void>(written);
+  _exit(1);
+}
+
+// SDL loads Xlib itself: the library already in the process is asked for its setter.
+void end_at_once_when_display_lost() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")); set != nullptr) set(display_lost);
+  dlclose(xlib);  // drops only the reference taken here
+}
+
 // ---------------------------------------------------------------- [window]
 class SdlWindow final : public detail::Backend {
  public:
@@ -155,6 +182,7 @@ class SdlWindow final : public detail::Backend {
     if (texture_ == nullptr) return fail(why);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
+    end_at_once_when_display_lost();
     pump();
     return true;
   }
