@@ -67,14 +67,18 @@ screen_shows() {
   [ $# -lt 6 ] || [ "$(pixel "$4" "$5")" = "$6" ]
 }
 
-# Activates window $1 and waits until the window manager has made it the active one, so
-# that keys typed next go to it. False after about 30 s.
+# Makes window $1 the one that takes the keyboard, and waits until it is: asks the window
+# manager to activate it and, should the request be lost (a busy window manager), gives it
+# the input focus directly. False after about 60 tries.
 activate() {
   local win=$1
   for _ in $(seq 60); do
-    timeout 10 xdotool windowactivate --sync "$win" >/dev/null 2>&1
-    [ "$(timeout 10 xdotool getactivewindow 2>/dev/null)" = "$win" ] && return 0
-    sleep 0.5
+    timeout 5 xdotool windowactivate "$win" >/dev/null 2>&1
+    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
+    sleep 0.3
+    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
+    timeout 5 xdotool windowfocus "$win" >/dev/null 2>&1
+    sleep 0.2
   done
   return 1
 }
