@@ -178,7 +178,8 @@ std::string AYUDA() {
          "  --help            this text\n"
          "\n"
          "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"
-         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error, 2 bad command line.\n";
+         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error (an output that could not be\n"
+         "written, a lost display), 2 bad command line. Output files are written whole or not at all.\n";
 }
 
 }  // namespace cli
