@@ -1,18 +1,47 @@
 // arranque - program start and the two ways a simulation is started.
 #include "app/arranque.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <iomanip>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "engine/simul4.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/pathdrvs.h"
+#include "panel/ucntrl.h"
 #include "scope/traxp.h"
 
 namespace arranque {
+
+void MANTENER_DESCRIPTORES() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int nuevo = ::open("/dev/null", O_RDONLY);  // the lowest free number: fd itself
+    if (nuevo != fd) _exit(1);  // nothing can be said: the console is not there
+  }
+}
+
+bool ESCRIBIR_SALIDA(const std::string& texto) {
+  std::cout.flush();
+  std::string_view resto = texto;
+  while (!resto.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, resto.data(), resto.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::fprintf(stderr, "zarvel: cannot write standard output: %s\n", n < 0 ? std::strerror(errno) : "nothing written");
+      return false;
+    }
+    resto.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 void INICIAR_MODULOS() {
   simul4::ALINICIO();
@@ -39,9 +68,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.csv = o.csv;
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
-    std::ostringstream valor;
-    valor << std::fixed << std::setprecision(std::max(0, l.decimales)) << l.valor;
-    out << A_UTF8(l.etiqueta) << '\t' << valor.str() << '\t' << A_UTF8(l.unidad) << '\n';
+    out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad) << '\n';
   }
   out.flush();
   return 0;

@@ -3,11 +3,21 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "app/cli.h"
 #include "experiments/common/registro.h"
 
 namespace arranque {
+
+// Keeps descriptors 0, 1 and 2 taken: one that is closed at start is opened on /dev/null,
+// read-only, so that no file the program opens later (the trace log) takes its number and
+// gets what was meant for the console; writing to a closed standard output then fails.
+void MANTENER_DESCRIPTORES();
+
+// Writes `texto` on standard output, all of it; false (and a line on stderr with the
+// reason) when it cannot be written.
+bool ESCRIBIR_SALIDA(const std::string& texto);
 
 // Opens the trace log, resets the plotter's channels, reads pathDrvs.cfg.
 void INICIAR_MODULOS();

@@ -3,6 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "gfx/file_out.h"
 
 namespace cli {
 
@@ -31,12 +35,22 @@ bool real(const std::string& s, double& out) {
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& error) {
   o = Opciones{};
   bool lista = false, ayuda = false;
+  std::set<std::string> dadas;  // options that take one value and may be given once
   auto valor = [&](size_t& i, std::string& out) {
+    const std::string& opcion = args[i];
     if (i + 1 >= args.size()) {
-      error = "option " + args[i] + " needs a value";
+      error = "option " + opcion + " needs a value";
+      return false;
+    }
+    if (opcion != "--set" && !dadas.insert(opcion).second) {
+      error = "option " + opcion + " is given more than once";
       return false;
     }
     out = args[++i];
+    if (out.empty()) {
+      error = "option " + opcion + " needs a value, not an empty one";
+      return false;
+    }
     return true;
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -120,6 +134,38 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
   return true;
 }
 
+namespace {
+
+// Whether two output names are one file: the same path once made absolute and normalised
+// (links followed as far as they exist), or two names of one existing file.
+bool mismo_archivo(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  if (!ea && !eb && pa == pb) return true;
+  std::error_code e;
+  return fs::equivalent(a, b, e) && !e;
+}
+
+}  // namespace
+
+bool COMPROBAR_SALIDAS(const Opciones& o, std::string& error) {
+  if (!o.png.empty() && !o.csv.empty() && mismo_archivo(o.png, o.csv)) {
+    error = "--png and --csv name the same file '" + o.csv + "': the two outputs must differ";
+    return false;
+  }
+  for (const auto& [opcion, camino] : {std::pair{"--png", &o.png}, std::pair{"--csv", &o.csv}}) {
+    if (camino->empty()) continue;
+    const std::string problema = gfx::output_path_problem(*camino);
+    if (!problema.empty()) {
+      error = std::string("cannot write ") + opcion + " '" + *camino + "': " + problema;
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string AYUDA() {
   return "ZARVEL - SIMULACIONES V1-2017: simulations of line-commutated power converters.\n"
          "\n"
@@ -145,7 +191,8 @@ std::string AYUDA() {
          "  --help            this text\n"
          "\n"
          "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"
-         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error, 2 bad command line.\n";
+         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error (an output that could not be\n"
+         "written, a lost display), 2 bad command line. Output files are written whole or not at all.\n";
 }
 
 }  // namespace cli

@@ -24,6 +24,11 @@ struct Opciones {
 // Parses argv. On error returns false with a one-line message in `error`.
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& opciones, std::string& error);
 
+// Checks the output files of a run before it starts: --png and --csv name different files,
+// and each can be written (its folder exists and is writable; what is there now is nothing
+// or a regular file). On error returns false with a one-line message in `error`.
+bool COMPROBAR_SALIDAS(const Opciones& opciones, std::string& error);
+
 // The text of --help.
 std::string AYUDA();
 

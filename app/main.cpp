@@ -1,6 +1,6 @@
 // main - program entry: the launcher, or what the command line asks for.
-#include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "experiments/common/registro.h"
 
 int main(int argc, char** argv) {
+  arranque::MANTENER_DESCRIPTORES();
   const std::vector<std::string> args(argv + 1, argv + argc);
   cli::Opciones o;
   std::string error;
@@ -19,14 +20,15 @@ int main(int argc, char** argv) {
   }
   switch (o.accion) {
     case cli::Accion::Ayuda:
-      std::cout << cli::AYUDA();
-      return 0;
-    case cli::Accion::Lista:
+      return arranque::ESCRIBIR_SALIDA(cli::AYUDA()) ? 0 : 1;
+    case cli::Accion::Lista: {
+      std::ostringstream lista;
       for (const auto& s : registro::SIMULACIONES()) {
-        std::cout << s.unidad << '\t' << (s.capitulo == 7 ? "A" : std::to_string(s.capitulo)) << '\t'
-                  << s.leyenda << (s.run == nullptr ? "\t(not built yet)" : "") << '\n';
+        lista << s.unidad << '\t' << (s.capitulo == 7 ? "A" : std::to_string(s.capitulo)) << '\t' << s.leyenda
+              << (s.run == nullptr ? "\t(not built yet)" : "") << '\n';
       }
-      return 0;
+      return arranque::ESCRIBIR_SALIDA(lista.str()) ? 0 : 1;
+    }
     case cli::Accion::Ejecutar: {
       const registro::Simulacion* s = registro::BUSCAR(o.unidad);
       if (s == nullptr) {
@@ -37,8 +39,18 @@ int main(int argc, char** argv) {
         std::cerr << "zarvel: " << s->unidad << " (\"" << s->leyenda << "\") is not built yet in this version\n";
         return 1;
       }
+      // The output files are checked before the run, not after its work.
+      if (!cli::COMPROBAR_SALIDAS(o, error)) {
+        std::cerr << "zarvel: " << error << "\n";
+        return 2;
+      }
       arranque::INICIAR_MODULOS();
-      if (o.headless) return arranque::EJECUTAR_SIN_VENTANA(*s, o, std::cout);
+      if (o.headless) {
+        std::ostringstream lecturas;
+        const int codigo = arranque::EJECUTAR_SIN_VENTANA(*s, o, lecturas);
+        if (!arranque::ESCRIBIR_SALIDA(lecturas.str())) return 1;
+        return codigo;
+      }
       arranque::EJECUTAR_EN_VENTANA(*s, o);
     }
     case cli::Accion::Lanzador:

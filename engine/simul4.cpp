@@ -1,11 +1,16 @@
 // simul4 - time-stepping driver, switch-state iteration, step control and trace log.
 #include "engine/simul4.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/cprocs.h"
 #include "engine/cytipos.h"
@@ -186,12 +191,40 @@ std::string trace_line(char xc) {
   return s;
 }
 
+// The log is opened only as a regular file: a symbolic link at its name is not followed, a
+// pipe or a device there cannot hold the program (the open does not block) and is never
+// written, and the file is emptied only once it is known to be a regular one. When it cannot
+// be opened the program says so and goes on without a log.
 void ABRIRFLOG() {
-  FLOG = std::fopen("telvix.log", "w");
+  constexpr const char* nombre = "telvix.log";
+  std::string por_que;
+  int fd = ::open(nombre, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st {};
+    const bool existe = lstat(nombre, &st) == 0;
+    if (existe && S_ISLNK(st.st_mode)) {
+      por_que = "it is a symbolic link";
+    } else if (existe && !S_ISREG(st.st_mode)) {
+      por_que = "it is not a regular file";
+    } else {
+      por_que = std::strerror(err);
+    }
+  } else {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+      por_que = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      por_que = "it is not a regular file";
+    } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+      por_que = std::strerror(errno);
+    } else if ((FLOG = fdopen(fd, "w")) == nullptr) {
+      por_que = std::strerror(errno);
+    }
+    if (FLOG == nullptr) ::close(fd);
+  }
   if (FLOG == nullptr) {
-    std::fprintf(stderr, "Error de entrada/salida: no se puede crear telvix.log (%s)\n",
-                 std::strerror(errno));
-    std::exit(1);
+    std::fprintf(stderr, "zarvel: warning: no trace log: cannot open %s (%s)\n", nombre, por_que.c_str());
   }
 }
 

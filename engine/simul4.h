@@ -16,10 +16,12 @@ void RUNC(double DT);
 bool IGULEE();
 
 // Trace log "telvix.log" in the working folder.
-void ABRIRFLOG();   // creates or truncates it and opens it for writing
+// Creates or empties it and opens it for writing, only as a regular file (no symbolic link
+// followed, no pipe or device opened); otherwise a warning on stderr and no log.
+void ABRIRFLOG();
 void CERRARFLOG();  // closes it
-// Program start: opens the trace log (ending the process with exit code 1 when it cannot
-// be created) and installs ALFINAL to run at process end. Runs once; later calls do nothing.
+// Program start: opens the trace log (a log that cannot be opened is a warning, not a
+// failure) and installs ALFINAL to run at process end. Runs once; later calls do nothing.
 void ALINICIO();
 // Process end: closes the trace log.
 void ALFINAL();

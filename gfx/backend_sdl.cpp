@@ -11,8 +11,10 @@
 // when presenting. A change of the window's size resizes the framebuffer (the kit asks the
 // program to repaint).
 //
-// Sections: [keys] [window] [events] [frames] [time and sound]
+// Sections: [keys] [lost display] [window] [events] [frames] [time and sound]
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,30 @@ int button_bit(Uint8 sdl_button) {
   }
 }
 
+// ---------------------------------------------------------------- [lost display]
+// When the X server goes away, Xlib calls its I/O error handler, and the default one ends
+// the process with exit(): the exit handlers then close the window through the dead
+// connection, and Xlib never comes back from there (one core busy for good). This handler
+// says it in one line and ends the process at once, without that teardown.
+int display_lost(void* /*display*/) {
+  static constexpr char line[] = "TELVIX: the connection to the display was lost; the program ends\n";
+  const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+  static_cast<void>(written);
+  _exit(1);
+}
+
+// SDL loads Xlib itself: the library already in the process is asked for its setter.
+void end_at_once_when_display_lost() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")); set != nullptr) set(display_lost);
+  dlclose(xlib);  // drops only the reference taken here
+}
+
 // ---------------------------------------------------------------- [window]
 class SdlWindow final : public detail::Backend {
  public:
@@ -163,6 +189,7 @@ class SdlWindow final : public detail::Backend {
     }
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
+    end_at_once_when_display_lost();
     pump();
     resized_ = false;  // the kit sizes the framebuffer from framebuffer_size() now
     return true;

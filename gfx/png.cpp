@@ -1,18 +1,143 @@
-// png - writes the framebuffer as an RGB PNG file (libpng's simplified API), and names
-// the window's screenshots.
+// png - writes the framebuffer as an RGB PNG file (libpng's simplified API, into memory),
+// names the window's screenshots, and writes output files beside their targets and renames
+// them when complete (file_out.h).
+//
+// Sections: [output files] [png]
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
+#include "gfx/file_out.h"
 #include "gfx/graph.h"
 
 namespace gfx {
 
+// ---------------------------------------------------------------- [output files]
+namespace {
+
+std::string reason(int err) { return std::strerror(err); }
+
+// The name the new file takes: `path` itself, or the file a symbolic link at `path` points
+// to (so that the link stays). "" with `why` when `path` cannot take a regular file.
+std::string final_name(const std::string& path, std::string& why) {
+  if (path.empty()) {
+    why = "no file name";
+    return "";
+  }
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return path;  // a new file; its folder is checked by the caller
+    why = reason(errno);
+    return "";
+  }
+  std::string name = path;
+  if (S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (realpath(path.c_str(), real) == nullptr || stat(real, &st) != 0) {
+      why = "it is a symbolic link to nothing";
+      return "";
+    }
+    name = real;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "it is a folder";
+    return "";
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file (a device, a pipe or a socket)";
+    return "";
+  }
+  return name;
+}
+
+std::string folder_of(const std::string& name) {
+  const std::string parent = std::filesystem::path(name).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+bool write_all(int fd, std::string_view data, std::string& why) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = reason(errno);
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string output_path_problem(const std::string& path) {
+  std::string why;
+  const std::string name = final_name(path, why);
+  if (name.empty()) return why;
+  const std::string folder = folder_of(name);
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return "folder " + folder + ": " + reason(errno);
+  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "folder " + folder + ": " + reason(errno);
+  return "";
+}
+
+bool write_file_replacing(const std::string& path, std::string_view data, std::string& why) {
+  const std::string name = final_name(path, why);
+  if (name.empty()) return false;
+  mode_t mode = 0666;  // a new file: as any program creates one (the umask applies)
+  struct stat old {};
+  const bool replacing = stat(name.c_str(), &old) == 0;
+  if (replacing) mode = old.st_mode & 07777;
+
+  // A fresh name in the same folder, so that the rename stays on one file system.
+  const std::filesystem::path target(name);
+  const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
+  static unsigned serial = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = stem + ".part-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    why = reason(errno);
+    return false;
+  }
+  bool ok = write_all(fd, data, why);
+  if (ok && replacing && fchmod(fd, mode) != 0) {
+    why = reason(errno);
+    ok = false;
+  }
+  if (ok && fsync(fd) != 0) {
+    why = reason(errno);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    why = reason(errno);
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), name.c_str()) != 0) {
+    why = reason(errno);
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// ---------------------------------------------------------------- [png]
 bool save_png(const std::string& path) {
   const detail::Canvas& c = detail::canvas;
   if (c.pixels.empty()) {
@@ -43,9 +168,22 @@ bool save_png(const std::string& path) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+  // Encoded in memory first (a first call measures it), so that the file is written whole.
+  png_alloc_size_t size = 0;
+  std::vector<uint8_t> encoded;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+  if (ok) {
+    encoded.resize(size);
+    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
+  }
+  if (!ok) {
     std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", path.c_str(), image.message);
     png_image_free(&image);
+    return false;
+  }
+  std::string why;
+  if (!write_file_replacing(path, {reinterpret_cast<const char*>(encoded.data()), size}, why)) {
+    std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", path.c_str(), why.c_str());
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/filusr.h"
 #include "gfx/graph.h"
@@ -20,15 +21,18 @@
 namespace ucntrl {
 
 // ---------------------------------------------------------------- [helpers]
-namespace {
-
-// Fixed-point, right-aligned in `ancho` characters, as the panel shows its numbers.
 std::string formato(double valor, int ancho, int decimales) {
   decimales = std::clamp(decimales, 0, 20);
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%*.*f", ancho, decimales, valor);
+  // A small negative value rounds to "-0.0": zero has no sign on the panel.
+  if (std::signbit(valor) && std::isfinite(valor) && std::strpbrk(buffer, "123456789") == nullptr) {
+    std::snprintf(buffer, sizeof buffer, "%*.*f", ancho, decimales, 0.0);
+  }
   return buffer;
 }
+
+namespace {
 
 void relleno(int color) { gfx::SETFILLSTYLE(gfx::SOLIDFILL, color); }
 

@@ -31,6 +31,11 @@ enum TMOUSEEVENT : uint8_t {
   BOTONDERARRIBA = 6,  // right button up
 };
 
+// A value as the panel shows it: fixed point with `decimales` places (0 to 20), right-aligned
+// in `ancho` characters. A value that rounds to zero is shown without a sign ("0.0", never
+// "-0.0"). The headless read-outs print through it too.
+std::string formato(double valor, int ancho, int decimales);
+
 // The character handed to the controls on a poll without a key: it matches no letter.
 constexpr char SIN_TECLA = static_cast<char>(225);
 

@@ -1,11 +1,17 @@
 # window_test_lib - what the tests of the real window share: skip when a tool is missing,
-# run the test's body inside its own Xvfb server, start a window manager, wait, read a pixel
-# of a screenshot, and fail with the program's output. Sourced by the window tests; WORK is
-# their scratch folder (created here).
+# run the test's body inside its own Xvfb server, start a window manager, wait for a state
+# (a line, the active window, a pixel on the screen) rather than for a fixed time, read a
+# pixel of a screenshot, end the display, and fail with the program's output. Sourced by
+# the window tests; WORK is their scratch folder (created here).
+#
+# A loaded machine (other builds on the cores) makes every step slow, never wrong: the waits
+# below are bounded generously and end as soon as the state is there.
+# WINDOW_TEST_TRACE=1 traces every step of the test inside the X server on stderr.
+if [ -n "${WINDOW_TEST_TRACE:-}" ] && [ -n "${WORK:-}" ]; then PS4='+ $(date +%s.%N) '; set -x; fi
 
 # Exits 77 (CTest's "skipped") when a tool the window tests need is missing.
 require_window_tools() {
-  for tool in xvfb-run jwm xdotool xprop import /usr/bin/convert; do
+  for tool in xvfb-run Xvfb jwm xdotool xprop import /usr/bin/convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
   done
 }
@@ -17,7 +23,7 @@ run_inside_xvfb() {
   trap 'rm -rf "$WORK"' EXIT
   export WORK
   unset SDL_VIDEODRIVER
-  timeout "${XVFB_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" bash "$0" "$@" --inside
+  timeout "${XVFB_TIMEOUT:-280}" xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" bash "$0" "$@" --inside
   exit $?
 }
 
@@ -49,3 +55,60 @@ start_window_manager() {
 
 # The colour of pixel (x, y) of $WORK/shot.png, as "srgb(r,g,b)".
 pixel() { /usr/bin/convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+
+# Takes a screenshot of the whole screen into $WORK/shot.png.
+screenshot() { import -window root "$WORK/shot.png" 2>/dev/null; }
+
+# True when a new screenshot has the colour $3 at (x, y) = ($1, $2) and, optionally, $6
+# at ($4, $5).
+screen_shows() {
+  screenshot || return 1
+  [ "$(pixel "$1" "$2")" = "$3" ] || return 1
+  [ $# -lt 6 ] || [ "$(pixel "$4" "$5")" = "$6" ]
+}
+
+# Makes window $1 the one that takes the keyboard, and waits until it is: asks the window
+# manager to activate it and, should the request be lost (a busy window manager), gives it
+# the input focus directly. False after about 60 tries.
+activate() {
+  local win=$1
+  for _ in $(seq 60); do
+    timeout 5 xdotool windowactivate "$win" >/dev/null 2>&1
+    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
+    sleep 0.3
+    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
+    timeout 5 xdotool windowfocus "$win" >/dev/null 2>&1
+    sleep 0.2
+  done
+  return 1
+}
+
+# The first window whose name is exactly $1, waiting up to about 60 s for it.
+window_named() {
+  local win=""
+  for _ in $(seq 600); do
+    win=$(timeout 10 xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Number of lines of file $2 that contain $1 (0 when there is no file).
+count_lines() { grep -c -- "$1" "$2" 2>/dev/null || true; }
+
+# Starts a second X server of this test's own (1280x1024, no window manager) and points
+# DISPLAY at it; its pid is left in DISPLAY_PID. For a test that ends the display under a
+# program: xvfb-run's own server must outlive the test, or xvfb-run fails its clean-up.
+start_own_display() {
+  : > "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" > /dev/null 2>&1 &
+  DISPLAY_PID=$!
+  wait_for 300 test -s "$WORK/display" || fail "no second X server"
+  DISPLAY=:$(tr -dc 0-9 < "$WORK/display")
+  export DISPLAY
+}
+
+# Ends the X server started by start_own_display, as when a user's display goes away under
+# a running program.
+end_display() { kill "$DISPLAY_PID"; }

@@ -54,7 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{{"--run", "X", "--headless", "--scale", "8.01"}, false, cli::Accion::Lanzador, "--scale"},
                       Caso{{"--run", "X", "--headless", "--scale", "2x"}, false, cli::Accion::Lanzador, "--scale"},
                       Caso{{"--run", "X", "--scale", "2"}, false, cli::Accion::Lanzador, "--headless"},
-                      Caso{{"--scale", "2"}, false, cli::Accion::Lanzador, "--run NAME"}),
+                      Caso{{"--scale", "2"}, false, cli::Accion::Lanzador, "--run NAME"},
+                      Caso{{"--run", ""}, false, cli::Accion::Lanzador, "--run needs a value, not an empty one"},
+                      Caso{{"--run", "X", "--headless", "--png", ""}, false, cli::Accion::Lanzador, "--png needs"},
+                      Caso{{"--run", "X", "--headless", "--csv", ""}, false, cli::Accion::Lanzador, "--csv needs"},
+                      Caso{{"--run", "X", "--run", "X"}, false, cli::Accion::Lanzador, "--run is given more than once"},
+                      Caso{{"--run", "X", "--headless", "--sweeps", "2", "--sweeps", "3"}, false,
+                           cli::Accion::Lanzador, "--sweeps is given more than once"},
+                      Caso{{"--run", "X", "--headless", "--png", "a", "--png", "b"}, false, cli::Accion::Lanzador,
+                           "--png is given more than once"},
+                      Caso{{"--run", "X", "--headless", "--csv", "a", "--csv", "a"}, false, cli::Accion::Lanzador,
+                           "--csv is given more than once"},
+                      Caso{{"--canvas", "800x600", "--canvas", "800x600"}, false, cli::Accion::Lanzador,
+                           "--canvas is given more than once"}),
     [](const ::testing::TestParamInfo<Caso>& info) { return "caso" + std::to_string(info.index); });
 
 TEST(CliValues, KeepsWhatWasAsked) {

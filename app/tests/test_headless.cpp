@@ -2,6 +2,7 @@
 // headless runs of the simulations checked against physics computed here.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,19 +38,32 @@ std::string leer(const fs::path& p) {
   return ss.str();
 }
 
-// Runs the program in a fresh folder of its own (it writes telvix.log there).
-Salida correr(const std::string& argumentos, const std::string& antes = "") {
+fs::path carpeta_nueva() {
   static int n = 0;
   const fs::path dir = fs::temp_directory_path() / ("zarvel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
   fs::create_directories(dir);
-  const std::string cmd =
-      "cd '" + dir.string() + "' && " + antes + "'" ZARVEL_BIN "' " + argumentos + " > out.txt 2> err.txt < /dev/null";
+  return dir;
+}
+
+// The program's standard output and error go to out.txt and err.txt, its input is empty.
+const std::string REDIRECCIONES = "> out.txt 2> err.txt < /dev/null";
+
+// Runs the program in folder `dir` (it writes telvix.log there): `antes` is shell text put
+// before the program (commands ending in "&&", a prefix); `redirecciones` follow it.
+Salida correr_en(const fs::path& dir, const std::string& argumentos, const std::string& antes = "",
+                 const std::string& redirecciones = REDIRECCIONES) {
+  const std::string cmd = "cd '" + dir.string() + "' && " + antes + "'" ZARVEL_BIN "' " + argumentos + " " + redirecciones;
   const int status = std::system(cmd.c_str());
   Salida s;
   s.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   s.out = leer(dir / "out.txt");
   s.err = leer(dir / "err.txt");
   return s;
+}
+
+// Runs the program in a fresh folder of its own.
+Salida correr(const std::string& argumentos, const std::string& antes = "") {
+  return correr_en(carpeta_nueva(), argumentos, antes);
 }
 
 fs::path temporal(const std::string& nombre) {
@@ -137,6 +154,186 @@ TEST(Programa, AnUnknownParameterIsRefused) {
   EXPECT_EQ(s.codigo, 2);
   EXPECT_NE(s.err.find("BETA"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("ALPHA"), std::string::npos) << "names what it has: " << s.err;
+}
+
+// ---------------------------------------------------------------- outputs and exits
+// What the program leaves behind when its outputs cannot be written as asked: one row per
+// way an output can fail. Each row prepares the folder (shell text before the program),
+// runs the program there, and checks the exit code, what standard error names, and what is
+// left in the folder afterwards.
+struct Fila {
+  const char* caso;
+  std::string antes;      // shell commands before the program, each ending in "&&", or a prefix
+  std::string argumentos;
+  std::string redirecciones;  // of the program's standard input, output and error
+  int codigo;
+  std::vector<std::string> en_err;  // texts standard error must contain
+  std::function<void(const fs::path& dir, const Salida& s)> despues = nullptr;
+  bool necesita_mknod = false;      // device nodes can only be made as root
+};
+
+std::string tipo_de(const fs::path& p) {
+  struct stat st {};
+  if (lstat(p.c_str(), &st) != 0) return "nothing";
+  if (S_ISREG(st.st_mode)) return "file";
+  if (S_ISCHR(st.st_mode)) return "char device";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISLNK(st.st_mode)) return "link";
+  if (S_ISDIR(st.st_mode)) return "folder";
+  return "other";
+}
+
+// Files of `dir` besides the harness's own out.txt and err.txt.
+std::vector<std::string> quedan(const fs::path& dir) {
+  std::vector<std::string> nombres;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string n = e.path().filename().string();
+    if (n != "out.txt" && n != "err.txt") nombres.push_back(n);
+  }
+  std::sort(nombres.begin(), nombres.end());
+  return nombres;
+}
+using Nombres = std::vector<std::string>;
+
+// A value of a read-out that reads as a negative zero ("-0", "-0.0" ...).
+bool cero_negativo(const std::string& out) {
+  static const std::regex patron("\t-0(\\.0*)?\t");
+  return std::regex_search(out, patron);
+}
+
+// Checks that a run printed its n read-outs (each checked for a negative zero by the table).
+std::function<void(const fs::path&, const Salida&)> lecturas_de(size_t n) {
+  return [n](const fs::path&, const Salida& s) { EXPECT_EQ(lecturas(s.out).size(), n) << s.out; };
+}
+
+// The program with a size limit on the files it writes: writes past it fail (SIGXFSZ is
+// ignored, as a shell with "trap '' XFSZ" leaves it) instead of killing the process.
+std::string con_limite_kb(int kb) { return "trap '' XFSZ && ulimit -f " + std::to_string(kb) + " && "; }
+
+const std::vector<Fila>& filas_de_salidas() {
+  static const std::vector<Fila> filas = {
+      {"1 csv past the size limit, no file before", con_limite_kb(64), "--run U_ZARVEL31 --headless --csv t.csv",
+       REDIRECCIONES, 1, {"cannot write t.csv", "File too large"},
+       [](const fs::path& dir, const Salida& s) {
+         EXPECT_EQ(quedan(dir), (Nombres{"telvix.log"})) << "no partial file, no leftover";
+         EXPECT_EQ(s.out, "");
+       }},
+      {"1 csv past the size limit, a file before", "printf old > t.csv && " + con_limite_kb(64),
+       "--run U_ZARVEL31 --headless --csv t.csv", REDIRECCIONES, 1, {"cannot write t.csv", "File too large"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / "t.csv"), "old") << "what was there is kept whole";
+         EXPECT_EQ(quedan(dir), (Nombres{"t.csv", "telvix.log"}));
+       }},
+      {"1 png past the size limit, a file before", "printf old > s.png && " + con_limite_kb(8),
+       "--run U_ZARVEL31 --headless --png s.png", REDIRECCIONES, 1, {"cannot write s.png", "File too large"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / "s.png"), "old");
+         EXPECT_EQ(quedan(dir), (Nombres{"s.png", "telvix.log"}));
+       }},
+      {"1 png and csv replace what was there when complete",
+       "printf old > s.png && printf old > t.csv && chmod 640 t.csv && ln -s t.csv link.csv && ",
+       "--run U_ZARVEL31 --headless --png s.png --csv link.csv", REDIRECCIONES, 0, {},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / "s.png").substr(1, 3), "PNG");
+         EXPECT_EQ(leer(dir / "t.csv").substr(0, 17), "time_s,angle_deg,") << "written through the link";
+         EXPECT_EQ(tipo_de(dir / "link.csv"), "link") << "the link itself stays";
+         EXPECT_EQ(fs::status(dir / "t.csv").permissions() & fs::perms::all,
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         EXPECT_EQ(quedan(dir), (Nombres{"link.csv", "s.png", "t.csv", "telvix.log"}));
+       }},
+      {"3 a device node at the png's name", "mknod -m 666 full c 1 7 && ",
+       "--run U_ZARVEL31 --headless --png ./full", REDIRECCIONES, 2, {"./full", "not a regular file"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(tipo_de(dir / "full"), "char device") << "the node is neither removed nor replaced";
+         EXPECT_EQ(quedan(dir), (Nombres{"full"})) << "refused before the run";
+       },
+       true},
+      {"3 a pipe at the csv's name", "mkfifo x.csv && timeout 120 ", "--run U_ZARVEL31 --headless --csv x.csv",
+       REDIRECCIONES, 2, {"x.csv", "not a regular file"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(tipo_de(dir / "x.csv"), "fifo"); }},
+      {"3 a folder at the png's name", "mkdir d.png && ", "--run U_ZARVEL31 --headless --png d.png", REDIRECCIONES, 2,
+       {"d.png", "folder"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(tipo_de(dir / "d.png"), "folder"); }},
+      {"4 png and csv name one file", "", "--run U_ZARVEL31 --headless --png same.out --csv ./same.out", REDIRECCIONES,
+       2, {"must differ"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(quedan(dir), Nombres{}) << "refused before the run"; }},
+      {"4 png and csv name one file through a link", "printf old > same.out && ln -s same.out link.out && ",
+       "--run U_ZARVEL31 --headless --png same.out --csv link.out", REDIRECCIONES, 2, {"must differ"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(leer(dir / "same.out"), "old"); }},
+      {"5 --list on a full device", "mknod -m 666 full c 1 7 && ", "--list", "> full 2> err.txt < /dev/null", 1,
+       {"standard output", "No space left on device"}, nullptr, true},
+      {"5 --help on a full device", "mknod -m 666 full c 1 7 && ", "--help", "> full 2> err.txt < /dev/null", 1,
+       {"standard output", "No space left on device"}, nullptr, true},
+      {"5 read-outs on a full device", "mknod -m 666 full c 1 7 && ", "--run U_ZARVEL31 --headless", "> full 2> err.txt < /dev/null", 1,
+       {"standard output", "No space left on device"}, nullptr, true},
+      {"6 a pipe at the trace log's name", "mkfifo telvix.log && timeout 120 ", "--run U_ZARVEL31 --headless",
+       REDIRECCIONES, 0, {"warning", "telvix.log", "not a regular file"},
+       [](const fs::path& dir, const Salida& s) {
+         EXPECT_EQ(tipo_de(dir / "telvix.log"), "fifo");
+         EXPECT_NE(s.out.find("Disparo\t30\t"), std::string::npos) << "the run went on: " << s.out;
+       }},
+      {"6 a link at the trace log's name", "printf keep > other && ln -s other telvix.log && ",
+       "--run U_ZARVEL31 --headless", REDIRECCIONES, 0, {"warning", "telvix.log", "symbolic link"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / "other"), "keep") << "the link is not followed";
+         EXPECT_EQ(tipo_de(dir / "telvix.log"), "link");
+       }},
+      {"7 a csv in a folder that does not exist", "", "--run U_ZARVEL35 --headless --sweeps 3000 --csv /nonexistent/x.csv",
+       REDIRECCIONES, 2, {"/nonexistent/x.csv", "No such file or directory"},
+       [](const fs::path& dir, const Salida& s) {
+         EXPECT_EQ(s.out, "");
+         EXPECT_EQ(quedan(dir), Nombres{}) << "refused before anything started (not even the trace log)";
+       }},
+      {"8 standard output closed", "", "--run U_ZARVEL31 --headless", ">&- 2> err.txt < /dev/null", 1,
+       {"standard output", "Bad file descriptor"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(tipo_de(dir / "telvix.log"), "file");
+         EXPECT_EQ(leer(dir / "telvix.log"), "") << "the read-outs did not land in the trace log";
+       }},
+      {"8 all three standard descriptors closed", "", "--run U_ZARVEL31 --headless", ">&- 2>&- <&-", 1, {},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(leer(dir / "telvix.log"), ""); }},
+      {"9 an empty --run", "", "--run ''", REDIRECCIONES, 2, {"--run"}},
+      {"9 an empty --png", "", "--run U_ZARVEL31 --headless --png ''", REDIRECCIONES, 2, {"--png"}},
+      {"9 an empty --csv", "", "--run U_ZARVEL31 --headless --csv ''", REDIRECCIONES, 2, {"--csv"}},
+      {"9 --run twice", "", "--run U_ZARVEL31 --run U_ZARVEL32 --headless", REDIRECCIONES, 2, {"--run", "more than once"}},
+      {"9 --sweeps twice", "", "--run U_ZARVEL31 --headless --sweeps 1 --sweeps 2", REDIRECCIONES, 2,
+       {"--sweeps", "more than once"}},
+      {"9 --png twice", "", "--run U_ZARVEL31 --headless --png a.png --png b.png", REDIRECCIONES, 2,
+       {"--png", "more than once"}},
+      // The current dies out at these angles: its read-out rounds to zero from below.
+      {"10 U_ZARVEL37 at 90 degrees", "", "--run U_ZARVEL37 --headless --sweeps 2 --set Disparo=90", REDIRECCIONES, 0,
+       {}, lecturas_de(6)},
+      {"10 U_ZARVEL38 at 90 degrees", "", "--run U_ZARVEL38 --headless --sweeps 2 --set Disparo=90", REDIRECCIONES, 0,
+       {}, lecturas_de(5)},
+      {"10 U_ZARVEL39 at 80 degrees", "", "--run U_ZARVEL39 --headless --sweeps 2 --set Disparo=80", REDIRECCIONES, 0,
+       {}, lecturas_de(5)},
+      {"10 U_ZARVEL39 at 100 degrees", "", "--run U_ZARVEL39 --headless --sweeps 2 --set Disparo=100", REDIRECCIONES,
+       0, {}, lecturas_de(5)},
+  };
+  return filas;
+}
+
+TEST(Salidas, EveryFailedOutputIsReportedAndLeavesNothingHalfDone) {
+  const fs::path prueba = carpeta_nueva();
+  const bool hay_mknod = std::system(("mknod '" + (prueba / "n").string() + "' c 1 3 2>/dev/null").c_str()) == 0;
+  fs::remove_all(prueba);
+  for (const Fila& f : filas_de_salidas()) {
+    SCOPED_TRACE(f.caso);
+    if (f.necesita_mknod && !hay_mknod) {
+      std::cout << "[ skipped  ] " << f.caso << ": device nodes need root\n";
+      continue;
+    }
+    const fs::path dir = carpeta_nueva();
+    const Salida s = correr_en(dir, f.argumentos, f.antes, f.redirecciones);
+    EXPECT_EQ(s.codigo, f.codigo) << s.err;
+    if (!f.en_err.empty()) {
+      EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 1) << "one line: " << s.err;
+    }
+    for (const std::string& texto : f.en_err) EXPECT_NE(s.err.find(texto), std::string::npos) << texto << " in: " << s.err;
+    EXPECT_FALSE(cero_negativo(s.out)) << s.out;
+    if (f.despues) f.despues(dir, s);
+    fs::remove_all(dir);
+  }
 }
 
 // ---------------------------------------------------------------- U_ZARVEL11

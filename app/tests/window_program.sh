@@ -3,7 +3,10 @@
 # launcher opens as "Form1" and closing it ends the program with code 0; a click on
 # "Rectificador de media onda" hides the launcher and runs the simulation full screen
 # ("TELVIX"), whose panel is on the screen; " SALIR" ends it with code 0; Tab to a button
-# and Enter start its simulation too.
+# and Enter start its simulation too; and when the display goes away under a running
+# simulation, the program ends with code 1 and one line, without tearing anything down twice.
+# Every step waits for a state (a line on stderr, the active window, the panel on the screen),
+# not for a fixed time, so that a loaded machine only makes it slower.
 # Usage: window_program.sh ZARVEL. Exit 77 (skipped) when a tool is missing.
 set -u
 ZARVEL=$1
@@ -13,79 +16,85 @@ if [ "${2:-}" != "--inside" ]; then
   run_inside_xvfb "$ZARVEL"
 fi
 
+FIRST_FRAME="TELVIX: first frame presented"
 start() {
   : > "$WORK/err.txt"
   (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   APP=$!
-  wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
+  wait_for 600 grep -q "$FIRST_FRAME" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
 }
-# Does what should end the program (the remaining arguments), again if an event was lost
-# on a loaded machine, then checks the exit code ($1).
+# Does what should end the program (the remaining arguments), again if an event was lost,
+# then checks the exit code ($1).
 ended_by() {
   local expected=$1; shift
   for _ in 1 2 3; do
     "$@"
-    wait_for 60 sh -c "! kill -0 $APP" && break
+    wait_for 100 sh -c "! kill -0 $APP" && break
   done
   ended_with "$expected" "$*"
 }
 ended_with() {  # waits for the program to end and checks its exit code
-  wait_for 100 sh -c "! kill -0 $APP" || { kill $APP; fail "the program did not end ($2)"; }
+  wait_for 300 sh -c "! kill -0 $APP" || { kill $APP; fail "the program did not end ($2)"; }
   wait $APP
   local code=$?
   [ "$code" = "$1" ] || fail "exit code $code, expected $1"
+}
+# 1280x1024 screen, 800x600 canvas: scale 1.6, 32 rows of black above. Canvas (700, 300)
+# lies in the panel's blue column; canvas (10, 300) in the brown window background.
+PANEL="1120 512 srgb(0,0,168) 16 512 srgb(168,84,0)"
+wait_for_panel() {
+  # shellcheck disable=SC2086
+  wait_for 100 screen_shows $PANEL || fail "the panel is not on the screen: $(pixel 1120 512) $(pixel 16 512)"
+}
+launcher() {
+  win=$(window_named Form1) || { kill $APP; fail "no launcher window named Form1"; }
+  activate "$win" || { kill $APP; fail "the launcher did not become the active window"; }
+}
+# " SALIR" at canvas (730..784, 499..511): its middle is screen (1211, 840).
+click_salir() {
+  timeout 10 xdotool mousemove 1211 840 || true
+  timeout 10 xdotool click 1 || true
 }
 
 start_window_manager
 
 # 1. The launcher, closed by the window manager.
 start
-win=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n 1)
-[ -n "$win" ] || fail "no launcher window named Form1"
+launcher
 close_launcher() {
-  timeout 10 xdotool windowactivate --sync "$win" || true
-  sleep 0.5
+  activate "$win" || true
   timeout 10 xdotool key alt+F4 || true
 }
 ended_by 0 close_launcher
 
 # 2. The launcher's first button runs the half-wave rectifier full screen.
 start
-win=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n 1)
-[ -n "$win" ] || fail "no launcher window named Form1"
-timeout 10 xdotool windowactivate --sync "$win" || true
+launcher
 timeout 10 xdotool mousemove --window "$win" 150 105 || true
-sleep 0.3
 timeout 10 xdotool click 1 || true
-sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
-[ -n "$sim" ] || fail "no simulation window named TELVIX"
+sim=$(window_named TELVIX) || fail "no simulation window named TELVIX"
 xdotool search --name '^Form1$' >/dev/null 2>&1 && fail "the launcher is still there"
-sleep 1.5
-import -window root "$WORK/shot.png" || fail "no screenshot"
+wait_for_panel
 [ -n "${ZARVEL_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$ZARVEL_WINDOW_SHOT"
-# 1280x1024 screen, 800x600 canvas: scale 1.6, 32 rows of black above. Canvas (700, 300)
-# lies in the panel's blue column; canvas (10, 300) in the brown window background.
-[ "$(pixel 1120 512)" = "srgb(0,0,168)" ] || fail "panel column pixel is $(pixel 1120 512)"
-[ "$(pixel 16 512)" = "srgb(168,84,0)" ] || fail "background pixel is $(pixel 16 512)"
-# " SALIR" at canvas (730..784, 499..511): its middle is screen (1211, 840).
-click_salir() {
-  timeout 10 xdotool mousemove 1211 840 || true
-  sleep 0.3
-  timeout 10 xdotool click 1 || true
-}
 ended_by 0 click_salir
 
 # 3. From the keyboard: Tab moves the focus in the order the buttons were placed; the
 # 29th control is "Puente de tiristores con Id = cte, 1", and Enter presses it.
 start
-win=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n 1)
-[ -n "$win" ] || fail "no launcher window named Form1"
-timeout 10 xdotool windowactivate --sync "$win" || true
-sleep 0.3
-for _ in $(seq 28); do timeout 10 xdotool key Tab || true; done
+launcher
+timeout 30 xdotool key $(printf "Tab %.0s" $(seq 28)) || true
 timeout 10 xdotool key Return || true
-sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
-[ -n "$sim" ] || fail "Enter on the focused button started no simulation"
-sleep 1
+sim=$(window_named TELVIX) || fail "Enter on the focused button started no simulation"
+wait_for_panel
 ended_by 0 click_salir
+
+# 4. The display goes away under a running simulation: code 1, one line, at once (the exit
+# handlers would close the window through the dead connection and never return).
+start_own_display
+start --run U_ZARVEL31
+end_display || fail "could not end the display"
+ended_with 1 "the display went away"
+lost="TELVIX: the connection to the display was lost; the program ends"
+[ "$(count_lines "$lost" "$WORK/err.txt")" = 1 ] || fail "not one line saying the display was lost"
+[ "$(grep -cv -e "$lost" -e "$FIRST_FRAME" "$WORK/err.txt")" = 0 ] || fail "more said than the one line"
 echo "ok"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -356,15 +357,56 @@ TEST(TraceLog, StartCreatesAnEmptyLogAndEndClosesIt) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 0);
   std::remove(path.c_str());
-  // A log that cannot be created ends the process before anything else.
-  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-  EXPECT_EXIT(
-      {
-        if (chdir(dir.c_str()) != 0) std::_Exit(3);
-        simul4::ALINICIO();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "telvix\\.log");
-  rmdir(path.c_str());
+  rmdir(dir.c_str());
+}
+
+// What is at the log's name when it is not a regular file is left as it is, and the program
+// goes on without a log: a folder, a pipe (opening it for writing would wait for a reader),
+// a symbolic link (not followed, even to a regular file) and a dangling one.
+TEST(TraceLog, AnythingButARegularFileIsLeftAloneWithAWarning) {
+  char dir_template[] = "/tmp/telvix_test_XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  const std::string path = dir + "/telvix.log";
+  const std::string target = dir + "/target.txt";
+  struct Caso {
+    const char* nombre;
+    std::function<int()> crear;
+    mode_t tipo;
+  };
+  const std::vector<Caso> casos = {
+      {"folder", [&] { return mkdir(path.c_str(), 0755); }, S_IFDIR},
+      {"pipe", [&] { return mkfifo(path.c_str(), 0644); }, S_IFIFO},
+      {"link to a file", [&] { return symlink(target.c_str(), path.c_str()); }, S_IFLNK},
+      {"dangling link", [&] { return symlink((dir + "/none").c_str(), path.c_str()); }, S_IFLNK},
+  };
+  for (const Caso& c : casos) {
+    {
+      std::ofstream t(target);
+      t << "keep me\n";
+    }
+    ASSERT_EQ(c.crear(), 0) << c.nombre;
+    EXPECT_EXIT(
+        {
+          if (chdir(dir.c_str()) != 0) std::_Exit(3);
+          simul4::ALINICIO();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "warning: no trace log: cannot open telvix\\.log")
+        << c.nombre;
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.nombre;
+    EXPECT_EQ(st.st_mode & S_IFMT, c.tipo) << c.nombre;
+    std::ifstream t(target);
+    std::string linea;
+    std::getline(t, linea);
+    EXPECT_EQ(linea, "keep me") << c.nombre;
+    EXPECT_EQ(access((dir + "/none").c_str(), F_OK), -1) << c.nombre << ": nothing created through the link";
+    if (S_ISDIR(st.st_mode)) {
+      rmdir(path.c_str());
+    } else {
+      unlink(path.c_str());
+    }
+  }
+  unlink(target.c_str());
   rmdir(dir.c_str());
 }

@@ -10,16 +10,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "engine/filusr.h"
 #include "engine/simul4.h"
 #include "engine/variable.h"
+#include "gfx/file_out.h"
 #include "gfx/graph.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
@@ -190,9 +191,10 @@ struct Registro {
     filas.back()[c] = y;
   }
 
-  bool escribir(const std::string& camino) const {
-    std::ofstream out(camino);
-    if (!out) return false;
+  // The whole table is written beside the file and renamed when complete; false with the
+  // reason in `por_que`.
+  bool escribir(const std::string& camino, std::string& por_que) const {
+    std::ostringstream out;
     out << "time_s,angle_deg";
     for (const auto& [canal, n] : cabeceras) {
       out << ",ch" << canal;
@@ -207,11 +209,21 @@ struct Registro {
       }
       out << "\n";
     }
-    return static_cast<bool>(out);
+    return gfx::write_file_replacing(camino, out.view(), por_que);
   }
 };
 
 Registro registro_csv;
+
+// Writes the batch run's CSV, if one was asked for; a failed write ends the run with
+// exit code 1 and the reason.
+void escribir_csv_o_terminar(const Registro& registro) {
+  std::string por_que;
+  if (!lote.csv.empty() && !registro.escribir(lote.csv, por_que)) {
+    std::cerr << "zarvel: cannot write " << lote.csv << ": " << por_que << "\n";
+    std::exit(1);
+  }
+}
 
 // Channels traced since the last sweep began: a frame holds traces of this sweep when
 // one of them was drawn in its rectangle (superposed channels share their frame's).
@@ -302,10 +314,7 @@ void pesca_observada() {
   if (!lote.activo) return;
   if (barridos_hechos >= lote.barridos) {
     capturar_ultimo_barrido();  // a unit that cleared no traced frame at its end
-    if (!lote.csv.empty() && !registro_csv.escribir(lote.csv)) {
-      std::cerr << "zarvel: cannot write " << lote.csv << "\n";
-      std::exit(1);
-    }
+    escribir_csv_o_terminar(registro_csv);
     registro_csv.activo = false;
     simul4::request_stop();
   } else {
@@ -457,10 +466,7 @@ void PASEO_SIN_MOTOR() {
   // Only batch runs come here.
   if (sin_ventana) gfx::headless::set_poll_hook({});
   if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
-  if (!lote.csv.empty() && !Registro{}.escribir(lote.csv)) {
-    std::cerr << "zarvel: cannot write " << lote.csv << "\n";
-    std::exit(1);
-  }
+  escribir_csv_o_terminar(Registro{});
 }
 
 // ---------------------------------------------------------------- [read-outs]

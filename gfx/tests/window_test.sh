@@ -2,8 +2,10 @@
 # window_test - the kit's real window under Xvfb with a window manager: waits for the first
 # frame, checks the picture on the screen (a bar's colour, the black bar beside the scaled
 # canvas), types keys and clicks the screen's centre with xdotool, asks the window to close
-# (which it ignores), saves a screenshot with F12, and checks what the demo program read. Usage: window_test.sh WINDOW_DEMO. Exit 77 (skipped) when a tool is missing;
-# with GFX_WINDOW_SHOT=file.png the screenshot is kept there.
+# (which it ignores), saves a screenshot with F12, and checks what the demo program read.
+# Each step waits for what it needs (a line the demo printed, the active window, a pixel on
+# the screen), never for a fixed time. Usage: window_test.sh WINDOW_DEMO. Exit 77 (skipped)
+# when a tool is missing; with GFX_WINDOW_SHOT=file.png the screenshot is kept there.
 set -u
 
 . "$(dirname "$0")/../../scripts/window_test_lib.sh"
@@ -15,36 +17,30 @@ inside() {
   (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" \
      exec "$DEMO" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   local app=$!
-  wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $app; fail "no first frame"; }
-  wait_for 100 grep -q "beeped" "$WORK/out.txt" || { kill $app; fail "SOUND did not return"; }
+  wait_for 600 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $app; fail "no first frame"; }
+  wait_for 300 grep -q "beeped" "$WORK/out.txt" || { kill $app; fail "SOUND did not return"; }
   local win
-  win=$(timeout 10 xdotool search --sync --name '^TELVIX$' | head -n 1)
-  [ -n "$win" ] || { kill $app; fail "no window named TELVIX"; }
-  timeout 10 xdotool windowactivate --sync "$win" || true
-  sleep 1
+  win=$(window_named TELVIX) || { kill $app; fail "no window named TELVIX"; }
+  activate "$win" || { kill $app; fail "the window did not become the active one"; }
 
-  # 1280x1024 screen, 800x600 canvas: scale 1.6, bars of 32 rows above and below.
-  import -window root "$WORK/shot.png" || { kill $app; fail "no screenshot"; }
+  # 1280x1024 screen, 800x600 canvas: scale 1.6, bars of 32 rows above and below. Canvas
+  # (200, 150) is inside BAR(100, 100, 300, 200) in light red; (640, 10) is in the bar above.
+  wait_for 100 screen_shows 320 272 "srgb(252,84,84)" 640 10 "srgb(0,0,0)" ||
+    { kill $app; fail "bar pixel is $(pixel 320 272), letterbox pixel is $(pixel 640 10)"; }
   [ -n "${GFX_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$GFX_WINDOW_SHOT"
-  local bar top
-  bar=$(pixel 320 272)   # canvas (200, 150): inside BAR(100, 100, 300, 200) in light red
-  top=$(pixel 640 10)    # in the bar above the picture
-  [ "$bar" = "srgb(252,84,84)" ] || { kill $app; fail "bar pixel is $bar"; }
-  [ "$top" = "srgb(0,0,0)" ] || { kill $app; fail "letterbox pixel is $top"; }
 
   timeout 10 xdotool key a Up F5 Return F12 || true
   timeout 10 xdotool mousemove 640 512 || true
-  sleep 0.3
   timeout 10 xdotool click 1 || true
-  wait_for 50 grep -q "mouse 400 300 0" "$WORK/out.txt"
-  timeout 10 xdotool key alt+F4 || true   # the window manager asks the window to close
-  sleep 0.5
-  timeout 10 xdotool search --name '^TELVIX$' >/dev/null || { kill $app; fail "the window closed on request"; }
+  wait_for 300 grep -q "mouse 400 300 0" "$WORK/out.txt" || { kill $app; fail "the click was not read"; }
+  # The window manager asks the window to close, which the kit ignores: a key typed after
+  # the request is still read, and the window is still there.
+  timeout 10 xdotool key alt+F4 || true
   timeout 10 xdotool key b || true
-  wait_for 50 grep -q "key 98" "$WORK/out.txt"
+  wait_for 300 grep -q "key 98" "$WORK/out.txt" || { kill $app; fail "no key read after the close request"; }
+  timeout 10 xdotool search --name '^TELVIX$' >/dev/null || { kill $app; fail "the window closed on request"; }
   timeout 10 xdotool key Escape || true
-  for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $app 2>/dev/null; then kill $app; fail "the demo did not end on Escape"; fi
+  wait_for 300 sh -c "! kill -0 $app" || { kill $app; fail "the demo did not end on Escape"; }
   wait $app || fail "the demo ended with code $?"
   kill $WM 2>/dev/null
 

@@ -131,6 +131,26 @@ INSTANTIATE_TEST_SUITE_P(Prefijos, FactorDeUnidad,
                                            Unidad{"pF", 1e-12}, Unidad{"\xA7", 1}, Unidad{"oh", 1},
                                            Unidad{"A", 1}, Unidad{"", 1}));
 
+// The panel's numbers: fixed point, right-aligned; what rounds to zero shows no sign,
+// whatever the rounding (half to even gives -0 for -0.5 at no decimals).
+struct Numero {
+  double valor;
+  int ancho, decimales;
+  const char* texto;
+};
+class FormatoDeNumero : public ::testing::TestWithParam<Numero> {};
+TEST_P(FormatoDeNumero, FixedPointWithoutANegativeZero) {
+  const Numero n = GetParam();
+  EXPECT_EQ(ucntrl::formato(n.valor, n.ancho, n.decimales), n.texto) << n.valor;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FormatoDeNumero,
+    ::testing::Values(Numero{-0.04, 6, 1, "   0.0"}, Numero{-0.0, 6, 1, "   0.0"}, Numero{-0.049999, 0, 1, "0.0"},
+                      Numero{-0.05000001, 0, 1, "-0.1"}, Numero{-0.5, 0, 0, "0"}, Numero{-0.51, 0, 0, "-1"},
+                      Numero{-1e-300, 6, 3, " 0.000"}, Numero{-4e-20, 0, 20, "-0.00000000000000000004"},
+                      Numero{-4e-21, 0, 20, "0.00000000000000000000"}, Numero{0.04, 6, 1, "   0.0"},
+                      Numero{-10.0, 6, 1, " -10.0"}, Numero{-0.04, 6, -3, "     0"}));
+
 TEST_F(Controles, AnEmptyUnitTextShowsOneBlank) {
   auto* c = ucntrl::TCTRLBOTONVAR::INIT(8, "    \xE0", "", 0, 10, 170, 10, 10, variable_alpha);
   ucntrl::INSERT(c);
