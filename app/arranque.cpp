@@ -37,6 +37,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.sets = o.sets;
   lote.png = o.png;
   lote.csv = o.csv;
+  lote.estabilizar = o.estabilizar;
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
     std::ostringstream valor;

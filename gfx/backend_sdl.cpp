@@ -228,6 +228,7 @@ class SdlWindow final : public detail::Backend {
       last_pump_ = now;
       pump();
     }
+    if (display_held()) return;
     if ((detail::canvas.dirty || exposed_) && now - last_present_ >= PRESENT_EVERY_MS) present();
   }
 
