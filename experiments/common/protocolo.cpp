@@ -300,10 +300,21 @@ void terminar_estabilizacion(bool estable) {
   barridos_de_la_ultima = estabilizacion.barridos;
   const char* quien = lote.activo ? "zarvel: --settle: " : "TELVIX: S: ";
   if (estable) {
-    std::cerr << quien << "steady state after " << estabilizacion.barridos << " sweeps\n";
+    std::cerr << quien << "steady state after " << estabilizacion.barridos << " sweeps";
   } else {
-    std::cerr << quien << "stopped after " << estabilizacion.barridos << " sweeps, before a steady state\n";
+    std::cerr << quien << "stopped after " << estabilizacion.barridos << " sweeps, before a steady state";
   }
+  // In the window the console has no other trace of the values reached.
+  if (!lote.activo) {
+    const char* separador = ": ";
+    for (const Lectura& l : LECTURAS()) {
+      std::cerr << separador << gfx::cp437_to_utf8(l.etiqueta) << " " << std::fixed
+                << std::setprecision(std::max(0, l.decimales)) << l.valor << std::defaultfloat << " "
+                << gfx::cp437_to_utf8(l.unidad);
+      separador = ", ";
+    }
+  }
+  std::cerr << "\n";
   if (gfx::paced()) {
     gfx::hold_display(false);
     gfx::present();
