@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # window_settle - the S key in a real window under Xvfb with a window manager: U_ZARVEL37
-# at 78.4 degrees, whose load current takes a couple of hundred sweeps to settle, is
+# at 78.4 degrees and 50 mH, whose load current takes some thirty sweeps to settle (more
+# than a hundred at 200 mH, too slow for a test under the sanitizers), is
 # brought by S to its steady state within seconds (a note shows meanwhile), to the mean
 # current that a headless --settle run reaches; afterwards the display is paced again, at
 # the pace set before (F5 three times: one sweep in 8 s, slow enough for screenshots that
@@ -21,7 +22,7 @@ now() { date +%s.%N; }
 
 start_window_manager
 : > "$WORK/err.txt"
-(cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" --run U_ZARVEL37 --set ALPHA=78.4 \
+(cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" --run U_ZARVEL37 --set ALPHA=78.4 --set L=50 \
    > "$WORK/out.txt" 2> "$WORK/err.txt") &
 APP=$!
 trap 'kill $APP 2>/dev/null' EXIT
@@ -56,7 +57,7 @@ echo "settled in $(echo "$t1 - $t0" | bc) s (note seen: $note_seen)"
 
 # 2. The mean current reached is the one of a headless settle run, within the 0.1 A shown.
 window_id=$(sed -n 's/.*<iD(t)> \([0-9.-]*\) A.*/\1/p' <<< "$line")
-headless_id=$(cd "$WORK" && "$ZARVEL" --run U_ZARVEL37 --headless --settle --set ALPHA=78.4 2>/dev/null |
+headless_id=$(cd "$WORK" && "$ZARVEL" --run U_ZARVEL37 --headless --settle --set ALPHA=78.4 --set L=50 2>/dev/null |
               awk -F'\t' '$1 == "<iD(t)>" { print $2 }')
 [ -n "$window_id" ] && [ -n "$headless_id" ] || fail "no mean current (window '$window_id', headless '$headless_id')"
 echo "mean current: window $window_id A, headless --settle $headless_id A"
