@@ -66,6 +66,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.sets = o.sets;
   lote.png = o.png;
   lote.csv = o.csv;
+  lote.estabilizar = o.estabilizar;
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad) << '\n';

@@ -83,6 +83,8 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       if (!valor(i, o.png)) return false;
     } else if (a == "--csv") {
       if (!valor(i, o.csv)) return false;
+    } else if (a == "--settle") {
+      o.estabilizar = true;
     } else if (a == "--canvas") {
       if (!valor(i, v)) return false;
       const auto x = v.find_first_of("xX");
@@ -113,6 +115,10 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     }
     o.accion = Accion::Lista;
     return true;
+  }
+  if (o.estabilizar && (o.unidad.empty() || !o.headless)) {
+    error = "--settle goes with --run NAME --headless (in the window the S key settles)";
+    return false;
   }
   if (o.unidad.empty()) {
     if (o.headless || o.barridos || !o.sets.empty() || !o.png.empty() || !o.csv.empty() || o.escala != 1.0) {
@@ -185,11 +191,14 @@ std::string AYUDA() {
          "  --png FILE        write the screen at the end of the last sweep\n"
          "  --csv FILE        write every traced point of the last sweep: time, electrical angle,\n"
          "                    one column per traced channel (chN; chN_2 for its second trace)\n"
+         "  --settle          before the counted sweeps, run sweeps unshown until the read-outs\n"
+         "                    stop changing (at most 500); how many it took goes to standard error\n"
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
          "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
          "  --help            this text\n"
          "\n"
+         "In the graphics window: S reaches the steady state at once (as --settle; a key stops it),\n"
          "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"
          "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error (an output that could not be\n"
          "written, a lost display), 2 bad command line. Output files are written whole or not at all.\n";

@@ -17,6 +17,7 @@ struct Opciones {
   std::vector<std::pair<std::string, double>> sets;  // --set VAR=VALUE
   std::string png;              // --png FILE (headless only)
   std::string csv;              // --csv FILE (headless only)
+  bool estabilizar = false;     // --settle (headless only)
   int ancho = 800, alto = 600;  // --canvas WxH
   double escala = 1.0;          // --scale S (headless: the picture S times the canvas)
 };

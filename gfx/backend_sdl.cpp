@@ -295,6 +295,7 @@ class SdlWindow final : public detail::Backend {
       pump();
       follow_size();
     }
+    if (display_held()) return;
     if ((detail::canvas.dirty || exposed_) && now - last_present_ >= present_every_ms_) present();
   }
 

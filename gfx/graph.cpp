@@ -38,6 +38,7 @@ bool g_open = false;
 std::unique_ptr<detail::Backend> g_window;
 std::vector<Beep> g_beeps;
 double g_sweeps_per_second = 1.0;
+bool g_display_held = false;
 
 detail::Backend& backend() { return g_window ? *g_window : detail::headless_backend(); }
 
@@ -564,6 +565,8 @@ void present() {
 double sweeps_per_second() { return g_sweeps_per_second; }
 void set_sweeps_per_second(double value) { g_sweeps_per_second = std::clamp(value, 1.0 / 8.0, 64.0); }
 bool paced() { return g_open && backend().paced(); }
+void hold_display(bool held) { g_display_held = held; }
+bool display_held() { return g_display_held; }
 
 bool detail::take_pacing_key(int scan) {
   if (scan == SCAN_F5) {

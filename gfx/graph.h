@@ -272,5 +272,10 @@ std::string cp437_to_utf8(const std::string& s);
 double sweeps_per_second();
 void set_sweeps_per_second(double value);
 bool paced();  // true on the window backend
+// While held, the window keeps showing its last picture: drawing goes on in the
+// framebuffer, but nothing is presented from drawing, polling or DELAY; present() still
+// presents (a modal note must be seen). For runs that compute ahead of the display.
+void hold_display(bool held);
+bool display_held();
 
 }  // namespace gfx

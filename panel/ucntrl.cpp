@@ -591,6 +591,7 @@ int32_t CONTADOR = 0;
 bool PAUSA = false;
 TPROC USRINICIO = nullptr;
 TPROC USRPESCA = nullptr;
+TPROC ESTABILIZAR = nullptr;
 
 // ---------------------------------------------------------------- [keyboard focus]
 namespace {
@@ -748,6 +749,10 @@ bool tecla_del_panel(char c) {
     case tecla::ESC: quitar_foco(); return true;
     case 'P':
     case 'p': PPAUSA(); return true;
+    case 'S':
+    case 's':
+      if (ESTABILIZAR != nullptr) ESTABILIZAR();
+      return true;
     default: return false;
   }
 }

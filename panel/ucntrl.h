@@ -267,6 +267,9 @@ extern int32_t CONTADOR;           // poll counter of the read-out refresh
 extern bool PAUSA;                 // the pause is on
 extern TPROC USRINICIO;            // the experiment's start hook
 extern TPROC USRPESCA;             // the experiment's per-step hook
+// Action of the S key (steady state at once), installed by whoever runs the circuit
+// while it runs; none: the key does nothing (units that run no engine).
+extern TPROC ESTABILIZAR;
 
 // ---------------------------------------------------------------- [run hooks]
 // Opens the graphics window, draws the panel background, creates both panels with the
@@ -304,6 +307,7 @@ const std::string& texto_cartel();
 //   Right / Left arrow     step the focused variable control up / down (as ">>" / "<<")
 //   Enter, Space           press the focused button (not a variable control)
 //   P or p                 pause on / off (as " PAUSA")
+//   S or s                 steady state at once: ESTABILIZAR, if installed
 //   F1                     credits (as the logo)
 //   Esc                    hide the focus
 // Other extended keys do nothing. When Enter, Space or F1 opens a modal window (the

@@ -96,4 +96,22 @@ TEST(CliValues, KeepsTheScale) {
   EXPECT_DOUBLE_EQ(o.escala, 1.0);
 }
 
+// --settle: asked for with a headless run, kept; refused in the window (the S key
+// settles there) and without a simulation.
+TEST(CliSettle, OnlyWithAHeadlessRun) {
+  cli::Opciones o;
+  std::string error;
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL37", "--headless", "--settle", "--sweeps", "2"}, o, error)) << error;
+  EXPECT_TRUE(o.estabilizar);
+  EXPECT_EQ(o.barridos, 2);
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL37", "--headless"}, o, error)) << error;
+  EXPECT_FALSE(o.estabilizar);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--run", "U_ZARVEL37", "--settle"}, std::vector<std::string>{"--settle"},
+        std::vector<std::string>{"--headless", "--settle"}}) {
+    EXPECT_FALSE(cli::ANALIZAR(args, o, error)) << args.size();
+    EXPECT_NE(error.find("--settle"), std::string::npos) << "got: " << error;
+  }
+}
+
 }  // namespace

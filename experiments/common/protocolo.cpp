@@ -1,8 +1,9 @@
 // protocolo - the driver call shared by every simulation: batch runs (sweep count,
 // screenshot, CSV of the traced points), display pace in the window, parameters by name.
 //
-// Sections: [state] [parameters] [csv] [sweep observer] [modal notes in batch runs]
-//           [driver call] [hold] [loop without engine] [read-outs] [ends]
+// Sections: [state] [parameters] [settle] [csv] [sweep observer]
+//           [modal notes in batch runs] [driver call] [hold] [loop without engine]
+//           [read-outs] [ends]
 #include "experiments/common/protocolo.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/variable.h"
 #include "gfx/file_out.h"
 #include "gfx/graph.h"
+#include "panel/raton.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
 
@@ -152,6 +154,225 @@ void fijar(const std::string& nombre, double valor) {
 
 void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor); }
 
+// ---------------------------------------------------------------- [settle]
+namespace {
+
+// Every value the panel shows, with its display resolution: the read-outs (two per
+// TCTRLVER2VAR), then the values of the variable controls.
+template <typename F>
+void recorrer_lecturas(F&& f) {
+  auto recorrer = [&f](const ucntrl::TCONTROLES* panel) {
+    if (panel == nullptr) return;
+    for (ucntrl::PCTRL c : panel->LISTA) {
+      if (auto* d = dynamic_cast<ucntrl::TCTRLVER2VAR*>(c)) {
+        f(d->TEXTO1, d->PVAR1, d->TEXTO2, d->DECIMALES1);
+        f(d->TEXTO3, d->PVAR2, d->TEXTO4, d->DECIMALES2);
+      } else if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c)) {
+        f(v->TEXTO1, &v->VALOR, v->TEXTO2, v->DECI);
+      }
+    }
+  };
+  recorrer(ucntrl::DISPLAYS);
+  recorrer(ucntrl::CONTROLES);
+}
+
+// The settle run: sweeps at full speed, not shown, until the read-outs stop changing.
+// In the window the picture stays as it was (with a note) while the framebuffer goes on
+// being drawn as always, so that the screen is whole when the paced display resumes.
+constexpr int BARRIDOS_MAXIMOS_AL_ESTABILIZAR = 500;
+// A read-out that changes at more steps of one sweep than this follows the instant (a
+// current, the angle now): it is no result of a sweep and is left out of the comparison
+// (sampled at a sweep's end it moves with where the last step fell).
+constexpr int CAMBIOS_DE_UNA_LECTURA_INSTANTANEA = 64;
+
+struct Seguida {
+  const double* valor;
+  double resolucion;      // one unit of the last decimal shown
+  double en_el_paso = 0;  // at the last step
+  int cambios = 0;        // steps of this sweep at which it changed
+  bool instantanea = false;
+  std::vector<double> al_fin;  // at the end of every sweep of the run
+};
+
+struct Estabilizacion {
+  bool pedida = false;  // the S key (or --settle) asked for it; it starts at the next step
+  bool activa = false;
+  int barridos = 0;  // sweep ends since it began (the first may close a partial sweep)
+  std::vector<Seguida> seguidas;
+};
+Estabilizacion estabilizacion;
+
+void pedir_estabilizacion() { estabilizacion.pedida = true; }
+int barridos_de_la_ultima = 0;  // sweeps the last settle run took
+
+// A read-out's change is judged between the means of its values at the ends of the last
+// three blocks of sweeps, each a quarter of the run so far and 8 sweeps at least: one
+// sweep's change may hide a drift in the wobble of where the steps fell (U_ZARVEL38's
+// current creeps by 0.01 A a sweep, a tenth of its resolution, while 1 A short of its
+// steady state, and wobbles by 0.1 A over some 30 sweeps on its way).
+constexpr size_t TRAMO_MINIMO = 8;
+
+// Settled when the change from one block to the next is below half the resolution and so
+// is what an exponential approach, at the ratio of that change to the one before, has
+// still to go.
+bool quieta(double cambio, double cambio_anterior, double resolucion) {
+  const double media = resolucion / 2;
+  if (!(std::abs(cambio) < media)) return false;
+  if (cambio == 0) return true;
+  if (cambio_anterior == 0) return false;
+  const double razon = cambio / cambio_anterior;
+  if (razon <= 0) return true;  // it swings about its value
+  if (razon >= 1) return false;
+  return std::abs(cambio) * razon / (1 - razon) < media;
+}
+
+// Unchanged, to a hundredth of the resolution, over the last two sweeps: a unit whose
+// every sweep is the same returns at once.
+bool fija(const Seguida& l) {
+  const auto& x = l.al_fin;
+  const size_t k = x.size();
+  return k >= 3 && std::abs(x[k - 1] - x[k - 2]) < l.resolucion / 100 &&
+         std::abs(x[k - 2] - x[k - 3]) < l.resolucion / 100;
+}
+
+bool asentada(const Seguida& l) {
+  const auto& x = l.al_fin;
+  const size_t tramo = std::max(TRAMO_MINIMO, x.size() / 4);
+  if (x.size() < 3 * tramo) return false;
+  const auto media = [&x, tramo](size_t bloque) {  // 0: the last block
+    const auto fin = x.end() - static_cast<std::ptrdiff_t>(bloque * tramo);
+    double suma = 0;
+    for (auto it = fin - static_cast<std::ptrdiff_t>(tramo); it != fin; ++it) suma += *it;
+    return suma / static_cast<double>(tramo);
+  };
+  return quieta(media(0) - media(1), media(1) - media(2), l.resolucion);
+}
+
+// A small note centred over the frames, shown once: the framebuffer gets its pixels back
+// at once, and the held window goes on showing it until the settle run ends.
+void mostrar_aviso_de_estabilizacion() {
+  static const std::string linea1 = "Buscando el r\x82gimen permanente...";
+  static const std::string linea2 = "(una tecla o un clic lo detiene)";
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  gfx::TextSettingsType texto;
+  gfx::GETTEXTSETTINGS(texto);
+  const int color = gfx::GETCOLOR();
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
+  gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
+  const int alto = gfx::TEXTHEIGHT("H");
+  const int ancho = std::max(gfx::TEXTWIDTH(linea1), gfx::TEXTWIDTH(linea2)) + 24;
+  const int cx = (gfx::GETMAXX() - 150) / 2;  // the frames lie left of the panel column
+  const int cy = gfx::GETMAXY() / 2;
+  const int x1 = cx - ancho / 2, x2 = cx + ancho / 2;
+  const int y1 = cy - alto - 10, y2 = cy + alto + 10;
+  std::vector<uint8_t> fondo(gfx::IMAGESIZE(x1, y1, x2, y2));
+  gfx::GETIMAGE(x1, y1, x2, y2, fondo.data());
+  gfx::SETFILLSTYLE(gfx::SOLIDFILL, 15);
+  gfx::BAR(x1, y1, x2, y2);
+  gfx::SETCOLOR(0);
+  gfx::RECTANGLE(x1, y1, x2, y2);
+  gfx::OUTTEXTXY(cx, y1 + 8, linea1);
+  gfx::OUTTEXTXY(cx, y1 + 10 + alto, linea2);
+  gfx::present();
+  gfx::PUTIMAGE(x1, y1, fondo.data(), gfx::COPYPUT);
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
+  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+}
+
+void empezar_estabilizacion() {
+  estabilizacion.pedida = false;
+  estabilizacion.activa = true;
+  estabilizacion.barridos = 0;
+  estabilizacion.seguidas.clear();
+  recorrer_lecturas([](const std::string&, const double* valor, const std::string&, int decimales) {
+    estabilizacion.seguidas.push_back({valor, std::pow(10.0, -std::max(0, decimales)), *valor, 0, false, {}});
+    estabilizacion.seguidas.back().al_fin.reserve(BARRIDOS_MAXIMOS_AL_ESTABILIZAR);
+  });
+  if (gfx::paced()) {
+    mostrar_aviso_de_estabilizacion();
+    gfx::hold_display(true);
+  }
+}
+
+void terminar_estabilizacion(bool estable) {
+  if (!estabilizacion.activa) return;
+  estabilizacion.activa = false;
+  barridos_de_la_ultima = estabilizacion.barridos;
+  const char* quien = lote.activo ? "zarvel: --settle: " : "TELVIX: S: ";
+  if (estable) {
+    std::cerr << quien << "steady state after " << estabilizacion.barridos << " sweeps";
+  } else {
+    std::cerr << quien << "stopped after " << estabilizacion.barridos << " sweeps, before a steady state";
+  }
+  // In the window the console has no other trace of the values reached.
+  if (!lote.activo) {
+    const char* separador = ": ";
+    for (const Lectura& l : LECTURAS()) {
+      std::cerr << separador << gfx::cp437_to_utf8(l.etiqueta) << " " << std::fixed
+                << std::setprecision(std::max(0, l.decimales)) << l.valor << std::defaultfloat << " "
+                << gfx::cp437_to_utf8(l.unidad);
+      separador = ", ";
+    }
+  }
+  std::cerr << "\n";
+  if (gfx::paced()) {
+    gfx::hold_display(false);
+    gfx::present();
+  }
+  // The paced display takes up from here instead of rushing to catch up.
+  reloj_en_marcha = false;
+}
+
+// Any key or click stops a settle run in the window; like a note's, the key is taken and
+// the click is waited out, so neither acts on the panel.
+bool detenida_por_el_usuario() {
+  if (gfx::KEYPRESSED()) {
+    if (gfx::READKEY() == 0 && gfx::KEYPRESSED()) gfx::READKEY();
+    return true;
+  }
+  uint16_t x = 0, y = 0;
+  bool izquierda = false, centro = false, derecha = false;
+  RATON::LEER_RATON(x, y, izquierda, centro, derecha);
+  if (!izquierda && !centro && !derecha) return false;
+  while (izquierda || centro || derecha) {
+    gfx::DELAY(1);
+    RATON::LEER_RATON(x, y, izquierda, centro, derecha);
+  }
+  return true;
+}
+
+// After every step of a settle run: which read-outs follow the instant.
+void seguir_paso(bool fin_de_barrido) {
+  for (Seguida& l : estabilizacion.seguidas) {
+    if (*l.valor != l.en_el_paso && ++l.cambios > CAMBIOS_DE_UNA_LECTURA_INSTANTANEA) l.instantanea = true;
+    l.en_el_paso = *l.valor;
+    if (fin_de_barrido) l.cambios = 0;
+  }
+}
+
+// At a sweep's end of a settle run: true when every result of a sweep has stopped moving
+// (values that follow the instant are left out).
+bool estable_al_fin_de_barrido() {
+  ++estabilizacion.barridos;
+  bool todas_fijas = true, todas_asentadas = true;
+  for (Seguida& l : estabilizacion.seguidas) {
+    l.al_fin.push_back(*l.valor);
+    if (l.instantanea) continue;
+    todas_fijas = todas_fijas && fija(l);
+    todas_asentadas = todas_asentadas && asentada(l);
+  }
+  // Three sweep ends at least: the first may close a sweep begun before the run.
+  return estabilizacion.barridos >= 3 && (todas_fijas || todas_asentadas);
+}
+
+}  // namespace
+
+int BARRIDOS_ESTABILIZANDO() { return barridos_de_la_ultima; }
+
 // ---------------------------------------------------------------- [csv]
 namespace {
 
@@ -245,7 +466,7 @@ bool marco_con_trazos(int32_t canal) {
 }
 
 void capturar_ultimo_barrido() {
-  if (captura_hecha || !lote.activo || lote.png.empty()) return;
+  if (captura_hecha || estabilizacion.activa || !lote.activo || lote.png.empty()) return;
   captura_hecha = true;
   if (!gfx::save_png(lote.png)) std::exit(1);
 }
@@ -290,10 +511,13 @@ void marcar_paso() {
 
 void pesca_observada() {
   polls_sin_paso = 0;
+  if (estabilizacion.pedida) empezar_estabilizacion();
+  const bool estabilizando = estabilizacion.activa;
   barrido_terminando = variable::T >= variable::TFINAL;
-  if (lote.activo) registro_csv.activo = barridos_hechos + 1 == lote.barridos;
+  if (lote.activo) registro_csv.activo = !estabilizando && barridos_hechos + 1 == lote.barridos;
   // The point is shown when its time in the sweep comes (before the sweep's end wraps T).
-  if (gfx::paced()) marcar_paso();
+  if (gfx::paced() && !estabilizando) marcar_paso();
+  if (estabilizando && !lote.activo && detenida_por_el_usuario()) terminar_estabilizacion(false);
   if (lote.medir) {
     const auto t0 = Reloj::now();
     if (pesca_servida != nullptr) pesca_servida();
@@ -302,8 +526,19 @@ void pesca_observada() {
   } else if (pesca_servida != nullptr) {
     pesca_servida();
   }
+  if (estabilizacion.activa) seguir_paso(barrido_terminando);
   if (!barrido_terminando) return;
   barrido_terminando = false;
+  if (estabilizacion.activa) {
+    // A settle run's sweeps are not counted: --sweeps counts those after it.
+    if (estable_al_fin_de_barrido()) {
+      terminar_estabilizacion(true);
+    } else if (estabilizacion.barridos >= BARRIDOS_MAXIMOS_AL_ESTABILIZAR) {
+      terminar_estabilizacion(false);
+    }
+    if (lote.activo) registro_csv.limpiar();
+    return;
+  }
   ++barridos_hechos;
   std::fill(trazados.begin(), trazados.end(), false);
   if (gfx::paced()) {
@@ -417,6 +652,10 @@ void PASEO() {
   std::fill(trazados.begin(), trazados.end(), false);
   reloj_en_marcha = false;
   registro_csv = Registro{};
+  estabilizacion = Estabilizacion{};
+  barridos_de_la_ultima = 0;
+  estabilizacion.pedida = lote.activo && lote.estabilizar;
+  ucntrl::ESTABILIZAR = pedir_estabilizacion;
   traxp::OBSERVADOR_TRAZO = observar_trazo;
   traxp::OBSERVADOR_BORRADO = antes_de_borrar;
   const bool medir_experimento = lote.medir && ucntrl::USRPESCA != nullptr;
@@ -433,15 +672,19 @@ void PASEO() {
   if (lote.activo) gfx::headless::set_poll_hook({});
   traxp::OBSERVADOR_TRAZO = nullptr;
   traxp::OBSERVADOR_BORRADO = nullptr;
+  ucntrl::ESTABILIZAR = nullptr;
   filusr::PESCA = pesca_servida;
 }
 
 // ---------------------------------------------------------------- [hold]
 void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   if (lote.activo) return;
+  // A unit that holds is in its steady state: a settle run ends here, and S asks nothing.
+  terminar_estabilizacion(true);
   BANDERA = true;
   while (sin_cambio() && !simul4::stop_requested()) {
     if (pesca_servida != nullptr) pesca_servida();
+    estabilizacion.pedida = false;
     // Between polls the window stays live and nothing spins: about 100 polls a second
     // answer a click or a key at once.
     gfx::DELAY(10);
@@ -472,19 +715,9 @@ void PASEO_SIN_MOTOR() {
 // ---------------------------------------------------------------- [read-outs]
 std::vector<Lectura> LECTURAS() {
   std::vector<Lectura> out;
-  auto recorrer = [&out](const ucntrl::TCONTROLES* panel) {
-    if (panel == nullptr) return;
-    for (ucntrl::PCTRL c : panel->LISTA) {
-      if (auto* d = dynamic_cast<ucntrl::TCTRLVER2VAR*>(c)) {
-        out.push_back({recortado(d->TEXTO1), *d->PVAR1, recortado(d->TEXTO2), d->DECIMALES1});
-        out.push_back({recortado(d->TEXTO3), *d->PVAR2, recortado(d->TEXTO4), d->DECIMALES2});
-      } else if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c)) {
-        out.push_back({recortado(v->TEXTO1), v->VALOR, recortado(v->TEXTO2), v->DECI});
-      }
-    }
-  };
-  recorrer(ucntrl::DISPLAYS);
-  recorrer(ucntrl::CONTROLES);
+  recorrer_lecturas([&out](const std::string& etiqueta, const double* valor, const std::string& unidad, int decimales) {
+    out.push_back({recortado(etiqueta), *valor, recortado(unidad), decimales});
+  });
   return out;
 }
 

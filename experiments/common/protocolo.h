@@ -28,6 +28,7 @@ struct Lote {
   // Called at the end of every sweep but the last with the number of sweeps done: a
   // scripted run steps the panel's controls between sweeps (FIJAR), as a user would.
   std::function<void(int)> entre_barridos;
+  bool estabilizar = false;  // --settle: a settle run (see PASEO) before the counted sweeps
 };
 Lote& LOTE();
 
@@ -86,7 +87,18 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
 // gfx::sweeps_per_second() sweeps a second); in a batch run it counts sweeps, writes
 // the screenshot and the CSV of the last one and makes the driver return after it.
 // Interactive runs never return from here (the panel's leave button ends the process).
+//
+// Settle run (the panel's S key in the window, LOTE().estabilizar in a batch run): sweeps
+// run at full speed and unpaced, and are not counted, until the panel's values stop
+// changing from one sweep's end to the next (each by less than half its display
+// resolution, with what an exponential approach has still to go below that too; values
+// that change at most steps, such as an instantaneous current, are left out), or for at
+// most 500 sweeps; the number taken goes to standard error. In the window the picture is
+// held with a note while the framebuffer is drawn as always, and any key or click stops
+// the run (the key is taken); the paced display then resumes from where the run ended.
 void PASEO();
+// Sweeps the last settle run of this PASEO took (0: none has ended).
+int BARRIDOS_ESTABILIZANDO();
 
 // The hold after a sweep, shared by the units that redraw only when a control changes:
 // while sin_cambio() answers true, BANDERA is true and the panel is served (its wrapped
@@ -94,6 +106,7 @@ void PASEO();
 // panel polls once), so the controls step, the read-outs refresh and pause, credits and
 // leave act while the screen shows the last sweep; the window is kept alive between polls
 // and the processor is left free. Time does not advance and no sweep is counted.
+// A settle run ends when the hold begins (a unit that holds is in its steady state).
 // In a batch run there is nobody to change a control: the hold ends at once, so
 // "--sweeps N" always finishes. Units copy their panel values into the values in use in
 // INICIO, so that --set values (applied before INICIO) act from the first sweep.
