@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       }
       arranque::INICIAR_MODULOS();
       if (o.headless) return arranque::EJECUTAR_SIN_VENTANA(*s, o, std::cout);
-      arranque::EJECUTAR_EN_VENTANA(*s, o);
+      return arranque::EJECUTAR_EN_VENTANA(*s, o);
     }
     case cli::Accion::Lanzador:
       break;

@@ -21,6 +21,7 @@
 #include "engine/simul4.h"
 #include "engine/variable.h"
 #include "gfx/graph.h"
+#include "panel/dibus.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
 
@@ -390,7 +391,7 @@ void PASEO() {
     gfx::headless::set_poll_hook(poll_en_lote);
   }
   simul4::PASEO();
-  // Only batch runs come back here.
+  // Batch runs come back after their last sweep, interactive ones when the user leaves.
   if (medir_experimento) ucntrl::USRPESCA = pesca_del_experimento;
   if (lote.activo) gfx::headless::set_poll_hook({});
   traxp::OBSERVADOR_TRAZO = nullptr;
@@ -435,11 +436,40 @@ std::vector<Lectura> LECTURAS() {
 // ---------------------------------------------------------------- [ends]
 int32_t PIX(double n) { return static_cast<int32_t>(std::lround(n * gfx::GETMAXY() / 479.0)); }
 
-void FIN_CERRANDO() {
-  traxp::TERMINEGR();
-  std::exit(0);
-}
+void FIN_CERRANDO() { simul4::request_stop(); }
 
-void FIN_DIRECTO() { std::exit(0); }
+void FIN_DIRECTO() { simul4::request_stop(); }
+
+void REINICIAR() {
+  traxp::TERMINEGR();
+  simul4::reset_engine();
+  traxp::CANAL.fill(traxp::CUADRO{});
+  traxp::ACTIVO = 0;
+  traxp::GRIDX = 10;
+  traxp::GRIDY = 8;
+  traxp::QUITA = 12;
+  traxp::COLORAUXILIAR = traxp::AZUL;
+  traxp::COLORDEFFONDO = traxp::GRISCLARO;
+  traxp::COLORDEFTRAZO = traxp::AZUL;
+  traxp::T = 0.0;
+  traxp::TINICIAL = 0.0;
+  traxp::TFINAL = 100.0;
+  traxp::XPUNTO = traxp::YPUNTO = 0;
+  traxp::OBSERVADOR_TRAZO = nullptr;
+  traxp::OBSERVADOR_BORRADO = nullptr;
+  DIBUS::reiniciar_banderas();
+  ucntrl::REINICIAR();
+  lote = Lote{};
+  tiempos = Tiempos{};
+  parametros.clear();
+  pesca_servida = nullptr;
+  pesca_del_experimento = nullptr;
+  barridos_hechos = 0;
+  barrido_terminando = false;
+  captura_hecha = false;
+  reloj_en_marcha = false;
+  polls_sin_paso = 0;
+  registro_csv = Registro{};
+}
 
 }  // namespace protocolo
