@@ -131,8 +131,11 @@ std::string AYUDA() {
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
          "  --help            this text\n"
          "\n"
-         "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"
-         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error, 2 bad command line.\n";
+         "In the graphics window: F1 or ? lists every key and mouse action, F5/F6 halve/double\n"
+         "the sweep pace, F11 toggles full screen, F12 saves a screenshot (telvix-NNN.png) in\n"
+         "~/zarvel-capturas, or in the folder named by ZARVEL_CAPTURAS. A simulation started\n"
+         "from the launcher returns to it when left; with --run, leaving ends the program.\n"
+         "Exit codes: 0 done, 1 fatal error, 2 bad command line.\n";
 }
 
 }  // namespace cli

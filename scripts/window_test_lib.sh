@@ -11,13 +11,13 @@ require_window_tools() {
 }
 
 # Runs "$0 ARGS... --inside" under a fresh Xvfb server (1280x1024) with WORK exported, and
-# exits with its status.
+# exits with its status; the whole is stopped after WINDOW_TEST_TIMEOUT seconds (120).
 run_inside_xvfb() {
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT
   export WORK
   unset SDL_VIDEODRIVER
-  timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" "$@" --inside
+  timeout "${WINDOW_TEST_TIMEOUT:-120}" xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" "$@" --inside
   exit $?
 }
 

@@ -2,8 +2,8 @@
 # window_program - the program in a real window under Xvfb with a window manager: the
 # launcher opens as "Form1" and closing it ends the program with code 0; a click on
 # "Rectificador de media onda" hides the launcher and runs the simulation full screen
-# ("TELVIX"), whose panel is on the screen; " SALIR" ends it with code 0; Tab to a button
-# and Enter start its simulation too.
+# ("TELVIX"), whose panel is on the screen; " SALIR" brings the launcher back; Tab to a
+# button and Enter start its simulation too; "--run NAME" ends with code 0 on " SALIR".
 # Usage: window_program.sh ZARVEL. Exit 77 (skipped) when a tool is missing.
 set -u
 ZARVEL=$1
@@ -15,7 +15,7 @@ fi
 
 start() {
   : > "$WORK/err.txt"
-  (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
+  (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   APP=$!
   wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
 }
@@ -73,7 +73,12 @@ click_salir() {
   sleep 0.3
   timeout 10 xdotool click 1 || true
 }
-ended_by 0 click_salir
+timeout 10 xdotool mousemove 1211 840 || true
+sleep 0.3
+timeout 10 xdotool click 1 || true
+win=$(timeout 20 xdotool search --sync --name '^Form1$' | head -n 1)
+[ -n "$win" ] || fail "the launcher did not come back after SALIR"
+ended_by 0 close_launcher
 
 # 3. From the keyboard: Tab moves the focus in the order the buttons were placed; the
 # 29th control is "Puente de tiristores con Id = cte, 1", and Enter presses it.
@@ -86,6 +91,18 @@ for _ in $(seq 28); do timeout 10 xdotool key Tab || true; done
 timeout 10 xdotool key Return || true
 sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
 [ -n "$sim" ] || fail "Enter on the focused button started no simulation"
+sleep 1
+timeout 10 xdotool windowactivate --sync "$sim" || true
+sleep 0.3
+timeout 10 xdotool key alt+F4 || true
+win=$(timeout 20 xdotool search --sync --name '^Form1$' | head -n 1)
+[ -n "$win" ] || fail "the launcher did not come back after the close button"
+ended_by 0 close_launcher
+
+# 4. "--run NAME": " SALIR" ends the program with code 0.
+start --run U_ZARVEL11
+sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
+[ -n "$sim" ] || fail "--run opened no simulation window"
 sleep 1
 ended_by 0 click_salir
 echo "ok"

@@ -1,6 +1,6 @@
 // window_demo - opens the kit's real window, draws a known picture, beeps once, then echoes
 // on standard output every key it reads ("key N") and every change of the mouse buttons
-// ("mouse X Y BUTTONS"), and ends on Escape. Driven by window_test.sh under Xvfb.
+// ("mouse X Y BUTTONS"), and ends on Escape with the display pace ("pace S"). Driven by window_test.sh under Xvfb.
 #include <cstdio>
 
 #include "gfx/graph.h"
@@ -45,6 +45,7 @@ int main() {
     }
     gfx::DELAY(2);
   }
+  std::printf("pace %g\n", gfx::sweeps_per_second());
   gfx::CLOSEGRAPH();
   return 0;
 }
