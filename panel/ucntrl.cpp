@@ -867,25 +867,30 @@ void SALIR() {
 bool saliendo() { return saliendo_ahora; }
 
 std::vector<std::string> lineas_de_ayuda() {
+  // Two columns: the key or the mouse action, then what it does.
+  const auto fila = [](const std::string& tecla, const std::string& accion) {
+    return "  " + tecla + std::string(static_cast<size_t>(std::max<int>(1, 25 - static_cast<int>(tecla.size()))), ' ') +
+           accion;
+  };
   return {
       "Rat\xA2n",
-      "  << o >>               baja o sube el valor; mantenido, repite",
-      "  logo                  cr\x82" "ditos",
-      "  PAUSA                 detiene el barrido / lo reanuda",
-      "  SALIR, cerrar ventana vuelve al lanzador",
+      fila("<< o >>", "baja o sube el valor; mantenido, repite"),
+      fila("logo", "cr\x82" "ditos"),
+      fila("PAUSA", "detiene el barrido / lo reanuda"),
+      fila("SALIR, cerrar ventana", "vuelve al lanzador"),
       "Teclado",
-      "  Tab, flecha abajo     foco al control siguiente",
-      "  May\xA3s+Tab, flecha arriba   foco al control anterior",
-      "  flecha der. / izq.    sube / baja el valor (sin foco: el primero);",
-      "                        mantenida, repite",
-      "  Enter, Espacio        pulsa el bot\xA2n con foco",
-      "  P                     pausa / sigue",
-      "  Esc                   oculta el foco",
-      "  F1 o ?                esta ayuda",
-      "  F5 / F6               barrido m\xA0s lento / m\xA0s r\xA0pido",
-      "  F11                   pantalla completa / ventana",
-      "  F12                   guarda la pantalla en",
-      "                        " + gfx::screenshot_folder(),
+      fila("Tab, flecha abajo", "foco al control siguiente"),
+      fila("May\xA3s+Tab, flecha arriba", "foco al control anterior"),
+      fila("flecha der. / izq.", "sube / baja el valor (sin foco: el primero);"),
+      fila("", "mantenida, repite"),
+      fila("Enter, Espacio", "pulsa el bot\xA2n con foco"),
+      fila("P", "pausa / sigue"),
+      fila("Esc", "oculta el foco"),
+      fila("F1 o ?", "esta ayuda"),
+      fila("F5 / F6", "barrido m\xA0s lento / m\xA0s r\xA0pido"),
+      fila("F11", "pantalla completa / ventana"),
+      fila("F12", "guarda la pantalla en"),
+      fila("", gfx::screenshot_folder()),
       "Una tecla o un bot\xA2n del rat\xA2n cierra esta ventana.",
   };
 }
