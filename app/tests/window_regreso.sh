@@ -38,29 +38,36 @@ click_in() {
   sleep 0.3
   timeout 10 xdotool click 1 || true
 }
+# Clicks the launcher's button at window pixel (x $2, y $3); the simulation's window is
+# the $1-th to show a frame; its id is left in sim.
+start_from_launcher() {
+  local launcher
+  launcher=$(window_named Form1)
+  [ -n "$launcher" ] || fail "no launcher window named Form1 (window $1)"
+  activate "$launcher"
+  click_in "$launcher" "$2" "$3"
+  frames_reach "$1" || fail "no simulation started (window $1)"
+  sim=$(window_named TELVIX)
+  [ -n "$sim" ] || fail "no simulation window"
+}
 
 start_window_manager
+# jwm answers the check before it lists what it supports; activation needs the list.
+wait_for 100 sh -c 'xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW' || fail "the window manager is not ready"
 mkdir -p "$WORK/capturas"
 (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 ZARVEL_CAPTURAS="$WORK/capturas" \
    exec "$ZARVEL" > "$WORK/out.txt" 2> "$WORK/err.txt") &
 APP=$!
 frames_reach 1 || { kill $APP; fail "no launcher"; }
-launcher=$(window_named Form1)
-[ -n "$launcher" ] || fail "no launcher window named Form1"
 
 # 1. First simulation (U_ZARVEL31) with the mouse; F6 and F12; SALIR.
-activate "$launcher"
-click_in "$launcher" 150 244
-frames_reach 2 || fail "the first simulation did not start"
-sim=$(window_named TELVIX)
-[ -n "$sim" ] || fail "no simulation window"
+start_from_launcher 2 150 244
 activate "$sim"
-sleep 1
 # Canvas 800x600 on 1280x1024: scale 1.6, 32 black rows above. Canvas (2, 2) is screen
 # (3, 35): brown window background, black under the notice.
-import -window root "$WORK/shot.png"
+corner_is_brown() { import -window root "$WORK/shot.png" && [ "$(pixel 3 35)" = "srgb(168,84,0)" ]; }
+wait_for 100 corner_is_brown || fail "corner pixel is $(pixel 3 35) before F6"
 before=$(pixel 3 35)
-[ "$before" = "srgb(168,84,0)" ] || fail "corner pixel is $before before F6"
 timeout 10 xdotool key F6 F12 || true
 sleep 0.5
 import -window root "$WORK/shot.png"
@@ -76,14 +83,9 @@ timeout 10 xdotool mousemove 1211 840 || true
 sleep 0.3
 timeout 10 xdotool click 1 || true
 frames_reach 3 || fail "the launcher did not come back after SALIR"
-launcher=$(window_named Form1)
-[ -n "$launcher" ] || fail "no launcher after SALIR"
 
 # 2. Second simulation (Button1, U_ZARVEL37), left with the close button.
-activate "$launcher"
-click_in "$launcher" 150 436
-frames_reach 4 || fail "the second simulation did not start"
-sim=$(window_named TELVIX)
+start_from_launcher 4 150 436
 sleep 1
 close_window "$sim"
 frames_reach 5 || fail "the launcher did not come back after the close button"

@@ -468,16 +468,18 @@ class Repeticion : public Controles, public ::testing::WithParamInterface<int> {
     }
   }
   double pasos_de_disparo() const { return variable_alpha; }  // 1 degree a step from 0
+  // Repeats due after holding for ms: one at the delay, then one each full period.
+  static int repetidos(int ms) {
+    const int retardo = static_cast<int>(ucntrl::RETARDO_REPETICION);
+    return ms < retardo ? 0 : 1 + (ms - retardo) / static_cast<int>(ucntrl::PERIODO_REPETICION);
+  }
 };
 
 // A press shorter than the delay is one click; from the delay on, one step at the delay
 // and one every period, and the release adds none.
 TEST_P(Repeticion, HoldingTheMouseOnPlusStepsOnceThenRepeatsAfterTheDelay) {
   const int ms = GetParam();
-  const int esperados = ms < ucntrl::RETARDO_REPETICION
-                            ? 1
-                            : 1 + (ms - static_cast<int>(ucntrl::RETARDO_REPETICION)) /
-                                      static_cast<int>(ucntrl::PERIODO_REPETICION);
+  const int esperados = std::max(1, repetidos(ms));  // the click, or the repeats alone
   raton(x_mas(), y_botones(9), gfx::MOUSELEFTBUTTON);
   sostener(ms);
   raton(x_mas(), y_botones(9), 0);
@@ -489,10 +491,6 @@ TEST_P(Repeticion, HoldingTheMouseOnPlusStepsOnceThenRepeatsAfterTheDelay) {
 // it acts on the first variable control from the top (row 8, in steps of 10 mH).
 TEST_P(Repeticion, HoldingTheRightArrowStepsAtOnceThenRepeatsAfterTheDelay) {
   const int ms = GetParam();
-  const int repetidos = ms < ucntrl::RETARDO_REPETICION
-                            ? 0
-                            : 1 + (ms - static_cast<int>(ucntrl::RETARDO_REPETICION)) /
-                                      static_cast<int>(ucntrl::PERIODO_REPETICION);
   ASSERT_EQ(ucntrl::control_con_foco(), nullptr);
   gfx::headless::push_extended_key(ucntrl::tecla::FLECHA_DERECHA);
   gfx::headless::set_key_held(ucntrl::tecla::FLECHA_DERECHA, true);
@@ -501,7 +499,7 @@ TEST_P(Repeticion, HoldingTheRightArrowStepsAtOnceThenRepeatsAfterTheDelay) {
   sostener(ms);
   gfx::headless::set_key_held(ucntrl::tecla::FLECHA_DERECHA, false);
   sostener(1000);  // nothing more once the key is up
-  EXPECT_NEAR(variable_l, 0.03 + 0.01 * (1 + repetidos), 1e-12) << "held " << ms << " ms";
+  EXPECT_NEAR(variable_l, 0.03 + 0.01 * (1 + repetidos(ms)), 1e-12) << "held " << ms << " ms";
   EXPECT_DOUBLE_EQ(variable_alpha, 0.0);
 }
 
