@@ -49,18 +49,19 @@ void INICIAR_MODULOS() {
   pathdrvs::INIT();
 }
 
-void EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) {
+int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) {
+  protocolo::REINICIAR();
   gfx::configure({gfx::Backend::Window, o.ancho, o.alto, true});
-  protocolo::LOTE() = protocolo::Lote{};
   protocolo::LOTE().sets = o.sets;
-  s.run();
-  std::exit(0);  // run procedures end the process themselves; this is never reached
+  s.run();  // returns when the user leaves
+  traxp::TERMINEGR();
+  return 0;
 }
 
 int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+  protocolo::REINICIAR();
   gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
   protocolo::Lote& lote = protocolo::LOTE();
-  lote = protocolo::Lote{};
   lote.activo = true;
   lote.barridos = o.barridos;
   lote.sets = o.sets;

@@ -22,10 +22,12 @@ bool ESCRIBIR_SALIDA(const std::string& texto);
 // Opens the trace log, resets the plotter's channels, reads pathDrvs.cfg.
 void INICIAR_MODULOS();
 
-// Runs a simulation in the full-screen graphics window of the given canvas; never returns.
-[[noreturn]] void EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o);
+// Runs a simulation in the full-screen graphics window of the given canvas, from a clean
+// state (protocolo::REINICIAR), until the user leaves it; then closes the window and
+// returns the exit code (0).
+int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o);
 
-// Runs a simulation headless for o.barridos sweeps, then writes the panel's read-outs
+// Runs a simulation headless, from a clean state, for o.barridos sweeps, then writes the panel's read-outs
 // (label, value, unit; UTF-8) on `out`. Returns the exit code.
 int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out);
 

@@ -198,10 +198,13 @@ std::string AYUDA() {
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
          "  --help            this text\n"
          "\n"
-         "In the graphics window: S reaches the steady state at once (as --settle; a key stops it),\n"
-         "In the graphics window: F5/F6 halve/double the sweep pace, F11 toggles full screen,\n"
-         "F12 saves a screenshot. Exit codes: 0 done, 1 fatal error (an output that could not be\n"
-         "written, a lost display), 2 bad command line. Output files are written whole or not at all.\n";
+         "In the graphics window: F1 or ? lists every key and mouse action, S reaches the steady\n"
+         "state at once (as --settle; a key stops it), F5/F6 halve/double the sweep pace, F11\n"
+         "toggles full screen, F12 saves a screenshot (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
+         "the folder named by ZARVEL_CAPTURAS. A simulation started from the launcher returns to it\n"
+         "when left; with --run, leaving ends the program.\n"
+         "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display),\n"
+         "2 bad command line. Output files are written whole or not at all.\n";
 }
 
 }  // namespace cli

@@ -1,7 +1,6 @@
 // launcher - the launcher window "Form1" with the catalogue of the 32 simulations.
 #include "app/launcher.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "app/arranque.h"
@@ -40,13 +39,14 @@ const TextoFijo TEXTOS[] = {
     {"StaticText7", 840, 296, 73, 17, "APÉNDICES"},
 };
 
-// The click handler of every button: leave the launcher, run the simulation full screen.
-[[noreturn]] void correr(const registro::Simulacion& s, const cli::Opciones& o) {
-  gfx::CLOSEGRAPH();
+// The click handler of every button: the launcher's window gives way to the simulation,
+// full screen; when the user leaves it, the form opens its window again (focus kept).
+void correr(const registro::Simulacion& s, const cli::Opciones& o) {
   if (s.run == nullptr) {
     std::cerr << "zarvel: " << s.unidad << " (\"" << s.leyenda << "\") is not built yet in this version\n";
-    std::exit(1);
+    return;
   }
+  gfx::CLOSEGRAPH();
   arranque::EJECUTAR_EN_VENTANA(s, o);
 }
 

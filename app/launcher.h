@@ -16,8 +16,9 @@ using AlPulsar = std::function<void(const registro::Simulacion&)>;
 // The launcher form as laid out: 32 buttons, 8 static texts, tab order.
 widgets::Formulario CREAR_FORM1(AlPulsar al_pulsar);
 
-// Shows the launcher and runs its message loop. Returns 0 when it is closed without
-// starting a simulation; a started simulation ends the process itself.
+// Shows the launcher and runs its message loop. A simulation started from it returns to
+// it when the user leaves, with the focus on the button used. Returns 0 when the launcher
+// is closed.
 int EJECUTAR(const cli::Opciones& opciones);
 
 }  // namespace UZARVEL

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         if (!arranque::ESCRIBIR_SALIDA(lecturas.str())) return 1;
         return codigo;
       }
-      arranque::EJECUTAR_EN_VENTANA(*s, o);
+      return arranque::EJECUTAR_EN_VENTANA(*s, o);
     }
     case cli::Accion::Lanzador:
       break;

@@ -109,6 +109,15 @@ void Formulario::mover_foco(int delta) {
 void Formulario::pulsar(int indice) {
   if (indice < 0 || !botones_[indice].click) return;
   botones_[indice].click();
+  // A handler that ran something in the kit's window (a simulation) closed the form's:
+  // it opens again as it was, the focus on the button just used.
+  if (!gfx::graph_open()) {
+    const int foco = foco_;
+    abrir();
+    foco_ = foco;
+    apretado_ = -1;
+    botones_antes_ = 0;
+  }
   sucio_ = true;
 }
 

@@ -32,8 +32,9 @@ class Formulario {
   // Keyboard focus order, by control name; controls not named keep their insertion order after.
   void orden_de_tabulacion(const std::vector<std::string>& nombres);
 
-  // Opens the window and runs the message loop until the window is closed (returns 0) or a
-  // button's click handler ends the process.
+  // Opens the window and runs the message loop until the window is closed (returns 0). A
+  // click handler that used the kit's window for something else (a simulation) gets the
+  // form's window back, as it was, when it returns.
   int ejecutar();
 
   // For tests: one pass of the message loop (input, then drawing) without waiting.

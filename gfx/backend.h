@@ -47,9 +47,20 @@ void set_mouse_now(int x, int y, int buttons);  // headless: the state changes a
 void queue_mouse(int x, int y, int buttons);
 // The kit's own keys (F5 and F6 pace the display); true when the key was taken.
 bool take_pacing_key(int scan);
+void set_key_held(uint8_t scan, bool held);
+void release_held_keys();  // the window lost the keyboard
 void reset_input();
-// PNG screenshot name in the working folder: "telvix-001.png", the first that is free.
-std::string next_screenshot_name();
+// PNG screenshot path in screenshot_folder() (created if need be): "telvix-001.png", the
+// first that is free; empty (with the reason in why) when the folder cannot be made.
+std::string next_screenshot_name(std::string& why);
+// F12: saves the screenshot (beside its name, then renamed) and returns the notice that
+// tells where it went, or why it could not.
+std::string take_screenshot();
+
+// The notice shown over the window's picture for a while (F5/F6 pace, F12 file): a line of
+// code page 437 text in the built-in font, yellow on black, at the top-left corner. Drawn
+// into the window's ARGB pixels only, never into the framebuffer.
+void draw_notice(uint32_t* argb, int pitch_pixels, int width, int height, const std::string& text);
 
 // PC scan codes of the keys that have no character.
 constexpr uint8_t SCAN_F1 = 59, SCAN_F5 = 63, SCAN_F6 = 64, SCAN_F10 = 68;
@@ -57,7 +68,9 @@ constexpr uint8_t SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81;
 constexpr uint8_t SCAN_INS = 82, SCAN_DEL = 83, SCAN_SHIFT_TAB = 15;
 
-// The first present prints this line on standard error (window tests wait for it).
+// The first present of a window prints this line on standard error when the environment
+// has ZARVEL_FIRST_FRAME=1 (window tests wait for it).
 constexpr const char* FIRST_FRAME_LINE = "TELVIX: first frame presented";
+constexpr const char* FIRST_FRAME_VARIABLE = "ZARVEL_FIRST_FRAME";
 
 }  // namespace gfx::detail

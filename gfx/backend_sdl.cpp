@@ -19,9 +19,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
@@ -34,6 +41,32 @@ namespace {
 constexpr Uint64 PUMP_EVERY_MS_POLLING = 1;
 constexpr Uint64 PUMP_EVERY_MS_DRAWING = 5;
 constexpr Uint64 PRESENT_EVERY_MS_UNKNOWN = 16;  // a display that does not tell its rate
+constexpr Uint64 NOTICE_MS = 2000;  // how long a notice stays over the picture
+
+// The sound library is said to be missing once per process, not once per window.
+bool g_no_sound_said = false;
+
+// Runs f with standard error sent to nowhere: the sound libraries print their own lines
+// when there is no sound device, and the program says it once in its own words.
+template <typename F>
+auto quietly(F f) {
+#if defined(__unix__)
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  auto result = f();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
+#else
+  return f();
+#endif
+}
 
 // ---------------------------------------------------------------- [keys]
 // Scan code of a key that has no character, or 0. The keypad's keys are the cursor keys
@@ -290,6 +323,10 @@ class SdlWindow final : public detail::Backend {
   // ---------------------------------------------------------------- [events]
   void service(Uint64 pump_every_ms) {
     const Uint64 now = SDL_GetTicks64();
+    if (!notice_.empty() && now >= notice_until_) {  // the picture comes back whole
+      notice_.clear();
+      exposed_ = true;
+    }
     if (now - last_pump_ >= pump_every_ms) {
       last_pump_ = now;
       pump();
@@ -306,7 +343,12 @@ class SdlWindow final : public detail::Backend {
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_KEYDOWN: key_down(e.key.keysym.sym, e.key.keysym.mod); break;
+      case SDL_KEYDOWN: key_down(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0); break;
+      case SDL_KEYUP: {
+        const int scan = scan_code_of(e.key.keysym.sym, e.key.keysym.mod);
+        if (scan != 0) detail::set_key_held(static_cast<uint8_t>(scan), false);
+        break;
+      }
       case SDL_TEXTINPUT:
         for (char32_t cp : decode_utf8(e.text.text)) {
           const int b = detail::unicode_to_cp437(cp);
@@ -325,13 +367,17 @@ class SdlWindow final : public detail::Backend {
         // A close request is only noted: the simulations end through their own button,
         // the launcher asks close_requested().
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) detail::close_asked = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) detail::release_held_keys();
         break;
       case SDL_QUIT: detail::close_asked = true; break;
       default: break;
     }
   }
 
-  void key_down(SDL_Keycode key, Uint16 mod) {
+  void key_down(SDL_Keycode key, Uint16 mod, bool repeat) {
+    // Keys without a character are not repeated by the system's clock (see key_held).
+    if (repeat && scan_code_of(key, mod) != 0) return;
+    if (repeat && (key == SDLK_F11 || key == SDLK_F12)) return;
     if (key == SDLK_F11) {
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -339,12 +385,7 @@ class SdlWindow final : public detail::Backend {
       return;
     }
     if (key == SDLK_F12) {
-      const std::string name = detail::next_screenshot_name();
-      if (save_png(name)) {
-        std::error_code ec;
-        const auto where = std::filesystem::absolute(name, ec);
-        std::fprintf(stderr, "TELVIX: screenshot saved to %s\n", (ec ? name : where.string()).c_str());
-      }
+      show_notice(detail::take_screenshot());
       return;
     }
     if (key == SDLK_TAB && (mod & KMOD_SHIFT)) {  // Shift+Tab has no character: 0, 15
@@ -354,8 +395,11 @@ class SdlWindow final : public detail::Backend {
     const int scan = scan_code_of(key, mod);
     if (scan != 0) {
       if (detail::take_pacing_key(scan)) {
-        std::fprintf(stderr, "TELVIX: %g sweeps per second\n", sweeps_per_second());
+        char text[64];
+        std::snprintf(text, sizeof text, "Ritmo: %g barridos por segundo", sweeps_per_second());
+        show_notice(text);
       } else {
+        detail::set_key_held(static_cast<uint8_t>(scan), true);
         detail::push_extended(static_cast<uint8_t>(scan));
       }
       return;
@@ -410,7 +454,8 @@ class SdlWindow final : public detail::Backend {
     if (surface->w != c.fb_width || surface->h != c.fb_height) {
       detail::fit_framebuffer(surface->w, surface->h, true);  // a change not yet reported
     }
-    if (exposed_) c.damage_all = true;
+    // While a notice shows, the whole picture goes out with it over the top-left corner.
+    if (exposed_ || !notice_.empty()) c.damage_all = true;
     rects_.clear();
     if (c.damage_all) {
       rects_.push_back(SDL_Rect{0, 0, c.fb_width, c.fb_height});
@@ -436,6 +481,10 @@ class SdlWindow final : public detail::Backend {
           }
         }
       }
+      if (!notice_.empty() && bpp == 4) {
+        detail::draw_notice(static_cast<Uint32*>(surface->pixels), surface->pitch / 4, c.fb_width, c.fb_height,
+                            notice_);
+      }
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
@@ -446,9 +495,18 @@ class SdlWindow final : public detail::Backend {
     last_present_ = SDL_GetTicks64();
     if (!first_frame_said_) {
       first_frame_said_ = true;
-      std::fprintf(stderr, "%s\n", detail::FIRST_FRAME_LINE);
-      std::fflush(stderr);
+      const char* ask = SDL_getenv(detail::FIRST_FRAME_VARIABLE);
+      if (ask != nullptr && std::strcmp(ask, "1") == 0) {
+        std::fprintf(stderr, "%s\n", detail::FIRST_FRAME_LINE);
+        std::fflush(stderr);
+      }
     }
+  }
+
+  void show_notice(const std::string& text) {
+    notice_ = text;
+    notice_until_ = SDL_GetTicks64() + NOTICE_MS;
+    exposed_ = true;
   }
 
   // ---------------------------------------------------------------- [time and sound]
@@ -457,8 +515,8 @@ class SdlWindow final : public detail::Backend {
   bool open_audio() {
     if (audio_tried_) return audio_ != 0;
     audio_tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "TELVIX: no sound (%s); beeps are silent\n", SDL_GetError());
+    if (quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
+      no_sound();
       return false;
     }
     SDL_AudioSpec want{};
@@ -466,13 +524,19 @@ class SdlWindow final : public detail::Backend {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audio_spec_, 0);
+    audio_ = quietly([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &audio_spec_, 0); });
     if (audio_ == 0) {
-      std::fprintf(stderr, "TELVIX: no sound (%s); beeps are silent\n", SDL_GetError());
+      no_sound();
       return false;
     }
     SDL_PauseAudioDevice(audio_, 0);
     return true;
+  }
+
+  static void no_sound() {
+    if (g_no_sound_said) return;
+    g_no_sound_said = true;
+    std::fprintf(stderr, "TELVIX: no sound (%s); beeps are silent\n", SDL_GetError());
   }
 
   // A square wave, as a PC speaker sounds, with 2 ms ramps against clicks.
@@ -502,6 +566,8 @@ class SdlWindow final : public detail::Backend {
   bool resized_ = false;
   Uint64 present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
   bool first_frame_said_ = false;
+  std::string notice_;
+  Uint64 notice_until_ = 0;
   Uint64 last_pump_ = 0, last_present_ = 0;
   int buttons_ = 0, last_x_ = 0, last_y_ = 0;
   bool warp_pending_ = false;

@@ -45,12 +45,14 @@ constexpr int GROK = 0;
 // graphics window: <why>") and ends the process with exit code 1. The window covers the
 // screen (or not, with Config::fullscreen false) and shows the canvas scaled with its
 // aspect kept: the framebuffer has the window's own size and everything is drawn at that
-// resolution (see [display size]). Keys of the window itself, never queued for the program: F11 switches
-// between full screen and a window, F12 saves a PNG screenshot "telvix-NNN.png" in the
-// working folder (the path goes to standard error), F5 halves and F6 doubles
-// sweeps_per_second(). A close request from the system is ignored. When the first frame
-// has been presented the window backend prints "TELVIX: first frame presented" on
-// standard error.
+// resolution (see [display size]). Keys of the window itself, never queued for the
+// program: F11 switches between full screen and a window, F12 saves a PNG screenshot
+// "telvix-NNN.png" in screenshot_folder(), F5 halves and F6 doubles sweeps_per_second();
+// the new pace and the saved file's path are shown for about two seconds over the picture
+// (a notice drawn on the window only: the framebuffer keeps no mark of it). A close request
+// from the system is only noted (close_requested). When the first frame of a window has
+// been presented and the environment has ZARVEL_FIRST_FRAME=1, the window backend prints
+// "TELVIX: first frame presented" on standard error (window tests wait for it).
 void INITGRAPH(int& driver, int& mode, const std::string& title);
 int GRAPHRESULT();  // 0, or -11 after a refused call (a viewport with crossed corners)
 // Closes the window; drawing stops (the last picture stays in framebuffer()), and the
@@ -187,6 +189,9 @@ void PUTIMAGE(int x, int y, const void* bitmap, int mode);
 // the display). Typed characters arrive as code page 437 bytes; Enter 13, Backspace 8,
 // Tab 9, Escape 27, Ctrl+A..Z 1..26.
 bool KEYPRESSED();
+// The key with this scan code (arrows, function keys ...) is held down now. The window
+// does not repeat such keys by itself: a program repeats what it wants to, on its clock.
+bool key_held(int scan);
 // Waits for a key. On the headless backend with an empty queue it calls the poll hook
 // until a key comes; with no hook set (nothing could ever come) it says so on standard
 // error and ends the process with exit code 1.
@@ -222,6 +227,7 @@ const std::vector<Beep>& beeps();
 namespace headless {
 void push_key(char c);              // one character into the keyboard queue
 void push_extended_key(int scan);   // 0, then the scan code
+void set_key_held(int scan, bool held);  // what key_held reports (nothing is queued)
 // Sets the mouse state (position, buttons) and queues a mouse event.
 void push_mouse(int x, int y, int buttons);
 // Called whenever the program polls the keyboard or the mouse (KEYPRESSED, READKEY,
@@ -239,6 +245,9 @@ const std::vector<uint8_t>& framebuffer();
 // Writes the canvas as the framebuffer shows it (its device pixels, without the bars of
 // a letterbox) as an RGB PNG; false (and a line on stderr) when it cannot.
 bool save_png(const std::string& path);
+// Where F12 saves: $ZARVEL_CAPTURAS when set, else ~/zarvel-capturas (created at the first
+// screenshot); the working folder when there is no home folder.
+std::string screenshot_folder();
 // Pumps the window's events and presents the framebuffer now if anything was drawn since
 // the last frame (window backend); no-op headless. Without it frames are presented at
 // most 60 times a second from drawing, polling and DELAY.

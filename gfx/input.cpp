@@ -2,6 +2,9 @@
 // backends: KEYPRESSED, READKEY, POLLMOUSEEVENT, GETMOUSEX/Y/BUTTONS, SETMOUSEXY.
 //
 // Sections: [keyboard] [mouse] [reading]
+#include <algorithm>
+#include <iterator>
+
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
 #include "gfx/graph.h"
@@ -52,6 +55,7 @@ class KeyQueue {
 };
 
 KeyQueue g_keys;
+bool g_held[256] = {};  // by scan code
 
 // ---------------------------------------------------------------- [mouse]
 struct MouseState {
@@ -128,8 +132,20 @@ void detail::queue_mouse(int x, int y, int buttons) {
   ++g_pending_count;
 }
 
+void detail::set_key_held(uint8_t scan, bool held) { g_held[scan] = held; }
+
+void detail::release_held_keys() { std::fill(std::begin(g_held), std::end(g_held), false); }
+
+void headless::set_key_held(int scan, bool held) { detail::set_key_held(static_cast<uint8_t>(scan), held); }
+
+bool key_held(int scan) {
+  poll();
+  return scan >= 0 && scan < 256 && g_held[scan];
+}
+
 void detail::reset_input() {
   g_keys.clear();
+  release_held_keys();
   g_mouse = MouseState{};
   g_mouse_seen = false;
   g_pending_count = 0;

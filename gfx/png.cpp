@@ -189,14 +189,50 @@ bool save_png(const std::string& path) {
   return true;
 }
 
-std::string detail::next_screenshot_name() {
+std::string screenshot_folder() {
+  if (const char* f = std::getenv("ZARVEL_CAPTURAS"); f != nullptr && *f != '\0') return f;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return (std::filesystem::path(home) / "zarvel-capturas").string();
+  }
+  return ".";
+}
+
+std::string detail::next_screenshot_name(std::string& why) {
+  namespace fs = std::filesystem;
+  const fs::path folder = screenshot_folder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) {
+    why = "cannot make the folder " + folder.string() + (ec ? ": " + ec.message() : std::string());
+    return {};
+  }
   for (int i = 1; i < 1000; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "telvix-%03d.png", i);
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) return name;
+    const fs::path p = folder / name;
+    if (!fs::exists(p, ec)) return fs::absolute(p, ec).string();
   }
-  return "telvix-999.png";
+  why = "the folder " + folder.string() + " already holds telvix-001.png .. telvix-999.png";
+  return {};
+}
+
+std::string detail::take_screenshot() {
+  std::string why;
+  const std::string name = next_screenshot_name(why);
+  if (name.empty()) return "No se pudo guardar la pantalla: " + why;
+  const std::string partial = name + ".part";
+  std::error_code ec;
+  if (!save_png(partial)) {
+    std::filesystem::remove(partial, ec);
+    return "No se pudo guardar la pantalla en " + name;
+  }
+  std::filesystem::rename(partial, name, ec);
+  if (ec) {
+    std::filesystem::remove(partial, ec);
+    std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", name.c_str(), ec.message().c_str());
+    return "No se pudo guardar la pantalla en " + name;
+  }
+  return "Pantalla guardada en " + name;
 }
 
 }  // namespace gfx

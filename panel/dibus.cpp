@@ -4,6 +4,8 @@
 // Sections: [globals] [frames and buttons] [modal windows] [arrow] [annotations]
 #include "panel/dibus.h"
 
+#include <algorithm>
+
 #include "gfx/graph.h"
 #include "panel/raton.h"
 
@@ -230,6 +232,22 @@ EstadoRaton leer_botones() {
   return e;
 }
 
+// Waits until a key is queued (left for the panel), the right button (or, with
+// izquierda_cierra, the left one too) is pressed and released, or the window's close
+// button is clicked.
+void esperar_cierre(bool izquierda_cierra) {
+  for (;;) {
+    const EstadoRaton e = leer_botones();
+    if (e.derecha || (izquierda_cierra && e.izquierda) || gfx::KEYPRESSED() || gfx::close_requested()) break;
+    esperar();
+  }
+  for (;;) {
+    const EstadoRaton e = leer_botones();
+    if ((!e.izquierda && !e.derecha) || gfx::close_requested()) break;
+    esperar();
+  }
+}
+
 }  // namespace
 
 void PONER_VENTANA(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::string& TEXTO1,
@@ -245,8 +263,7 @@ void PONER_VENTANA(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::st
   gfx::present();
 
   // Only the right button or a key closes the note; the key is left for the panel.
-  while (!leer_botones().derecha && !gfx::KEYPRESSED()) esperar();
-  while (leer_botones().derecha) esperar();
+  esperar_cierre(false);
   cerrar_ventana(X1, Y1);
   gfx::present();
 }
@@ -306,16 +323,37 @@ void PONER_VENTANA_CREDITOS() {
   gfx::present();
 
   // Either button or a key closes the credits; the key is left for the panel.
-  for (;;) {
-    const EstadoRaton e = leer_botones();
-    if (e.izquierda || e.derecha || gfx::KEYPRESSED()) break;
-    esperar();
+  esperar_cierre(true);
+  cerrar_ventana(x1, y1);
+  gfx::present();
+}
+
+void PONER_VENTANA_AYUDA(const std::vector<std::string>& LINEAS) {
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
+  gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::TOPTEXT);
+  int32_t ancho = 0;
+  for (const std::string& l : LINEAS) ancho = std::max<int32_t>(ancho, gfx::TEXTWIDTH(l));
+  const int32_t alto_linea = gfx::TEXTHEIGHT("H");
+  // The page is the frame less 20 pixels left, 10 right, 10 above and 20 below; the
+  // text keeps 10 pixels of margin inside it.
+  const int32_t w = ancho + 50;
+  const int32_t h = static_cast<int32_t>(LINEAS.size()) * alto_linea + 50;
+  const int32_t x1 = std::max(0, (gfx::GETMAXX() - w) / 2);
+  const int32_t y1 = std::max(0, (gfx::GETMAXY() - h) / 2);
+  const int32_t x2 = std::min(gfx::GETMAXX(), x1 + w);
+  const int32_t y2 = std::min(gfx::GETMAXY(), y1 + h);
+  abrir_ventana(x1, y1, x2, y2);
+  for (size_t i = 0; i < LINEAS.size(); ++i) {
+    gfx::SETCOLOR(i == 0 || LINEAS[i].rfind(' ', 0) != 0 ? 1 : 0);  // headings in blue
+    gfx::OUTTEXTXY(x1 + 30, y1 + 20 + static_cast<int32_t>(i) * alto_linea, LINEAS[i]);
   }
-  for (;;) {
-    const EstadoRaton e = leer_botones();
-    if (!e.izquierda && !e.derecha) break;
-    esperar();
-  }
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+  RATON::PUNTERO_ON();
+  gfx::present();
+  esperar_cierre(true);
   cerrar_ventana(x1, y1);
   gfx::present();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DIBUS {
 
@@ -49,6 +50,13 @@ void PONER_VENTANA(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::st
 
 // Modal credits window at (49, 80)-(449, 400); closed by either mouse button or a key.
 void PONER_VENTANA_CREDITOS();
+
+// Modal window that lists LINEAS (code page 437) in the fixed-pitch font, sized to them and
+// centred on the screen; closed as the credits are; the pixels under it come back.
+void PONER_VENTANA_AYUDA(const std::vector<std::string>& LINEAS);
+
+// Every modal window also closes when the window's close button was clicked, so that
+// the leave it asks for is not held up (the panel then leaves as " SALIR" does).
 
 // White thick arrow after a 300 ms wait: pointing up with its tip at (X, Y), or, with
 // DERECHA, pointing right from (X, Y) with its tip at (X + 30, Y).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -386,14 +387,31 @@ void TCTRLBOTONVAR::PAINT() {
   RATON::PUNTERO_ON();
 }
 
-void TCTRLBOTONVAR::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
-  if (!CLIC_COMPLETO(MOUSEEVENT)) return;
+void TCTRLBOTONVAR::paso_del_boton() {
   if (BOTON == 0) {
     DECREMENTAR();
   } else if (BOTON == 1) {
     INCREMENTAR();
   }
+}
+
+void TCTRLBOTONVAR::ACTUARONMOUSE(TMOUSEEVENT MOUSEEVENT) {
+  if (MOUSEEVENT == BOTONIZQABAJO && !APRETADO) {
+    apretado_desde = reloj_ms();
+    repeticiones = 0;
+  }
+  if (!CLIC_COMPLETO(MOUSEEVENT)) return;
+  if (repeticiones == 0) paso_del_boton();  // a hold that stepped already ends here
   PAINT();
+}
+
+void TCTRLBOTONVAR::REPETIR() {
+  if (!APRETADO) return;
+  const int64_t t = reloj_ms() - apretado_desde;
+  if (t < RETARDO_REPETICION + PERIODO_REPETICION * repeticiones) return;
+  const auto debidas = static_cast<int32_t>((t - RETARDO_REPETICION) / PERIODO_REPETICION) + 1;
+  repeticiones = std::max(repeticiones + 1, debidas);
+  paso_del_boton();
 }
 
 void TCTRLBOTONVAR::WRITETXT(const std::string&) {}
@@ -593,6 +611,18 @@ TPROC USRINICIO = nullptr;
 TPROC USRPESCA = nullptr;
 TPROC ESTABILIZAR = nullptr;
 
+// ---------------------------------------------------------------- [time]
+namespace {
+int64_t reloj_estable() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+Reloj reloj_en_uso = reloj_estable;
+}  // namespace
+
+void set_reloj(Reloj reloj) { reloj_en_uso = reloj != nullptr ? reloj : reloj_estable; }
+int64_t reloj_ms() { return reloj_en_uso(); }
+
 // ---------------------------------------------------------------- [keyboard focus]
 namespace {
 
@@ -611,6 +641,19 @@ Foco foco;
 
 // The second character of an extended key is awaited.
 bool extendida_pendiente = false;
+
+// An arrow key that steps a variable control while it is held.
+struct TeclaMantenida {
+  int codigo = 0;  // scan code; 0: none
+  TCTRLBOTONVAR* control = nullptr;
+  int64_t desde = 0;
+  int32_t repeticiones = 0;
+};
+TeclaMantenida tecla_mantenida;
+
+// The leave (" SALIR" or the close button) has run during this run.
+bool saliendo_ahora = false;
+TPROC fin_del_panel = nullptr;  // the FIN installed at INIT
 
 TCTRLBOTON* como_boton(PCTRL c) { return dynamic_cast<TCTRLBOTON*>(c); }
 TCTRLBOTONVAR* como_variable(PCTRL c) { return dynamic_cast<TCTRLBOTONVAR*>(c); }
@@ -713,14 +756,52 @@ void pulsar_foco() {
   descartar_tecla_de_cierre(ventanas);
 }
 
-void pasar_foco(bool arriba) {
-  if (TCTRLBOTONVAR* v = como_variable(foco.control)) {
-    if (arriba) {
-      v->INCREMENTAR();
-    } else {
-      v->DECREMENTAR();
-    }
+// The variable control that Left and Right step: the focused one, or the first from the
+// top when no control has the focus.
+TCTRLBOTONVAR* variable_de_flechas() {
+  if (foco.control != nullptr) return como_variable(foco.control);
+  for (PCTRL c : recorrido()) {
+    if (TCTRLBOTONVAR* v = como_variable(c)) return v;
   }
+  return nullptr;
+}
+
+void pasar(TCTRLBOTONVAR* v, bool arriba) {
+  if (arriba) {
+    v->INCREMENTAR();
+  } else {
+    v->DECREMENTAR();
+  }
+}
+
+void pasar_foco(int codigo) {
+  TCTRLBOTONVAR* v = variable_de_flechas();
+  if (v == nullptr) return;
+  pasar(v, codigo == tecla::FLECHA_DERECHA);
+  tecla_mantenida = TeclaMantenida{codigo, v, reloj_ms(), 0};
+}
+
+// The held arrow key repeats its step on the panel's clock (the kit drops the system's
+// own key repeat), until it comes up.
+void repetir_tecla() {
+  TeclaMantenida& m = tecla_mantenida;
+  if (m.codigo == 0) return;
+  if (!gfx::key_held(m.codigo)) {
+    m = TeclaMantenida{};
+    return;
+  }
+  const int64_t t = reloj_ms() - m.desde;
+  if (t < RETARDO_REPETICION + PERIODO_REPETICION * m.repeticiones) return;
+  const auto debidas = static_cast<int32_t>((t - RETARDO_REPETICION) / PERIODO_REPETICION) + 1;
+  m.repeticiones = std::max(m.repeticiones + 1, debidas);
+  pasar(m.control, m.codigo == tecla::FLECHA_DERECHA);
+}
+
+// A window opened from the keyboard: the key that closes it is not passed on.
+void ventana_por_teclado(TPROC abrir) {
+  const uint32_t ventanas = DIBUS::ventanas_abiertas();
+  abrir();
+  descartar_tecla_de_cierre(ventanas);
 }
 
 void tecla_extendida(int codigo) {
@@ -728,14 +809,9 @@ void tecla_extendida(int codigo) {
     case tecla::FLECHA_ABAJO: mover_foco(+1); break;
     case tecla::FLECHA_ARRIBA:
     case tecla::SHIFT_TAB: mover_foco(-1); break;
-    case tecla::FLECHA_DERECHA: pasar_foco(true); break;
-    case tecla::FLECHA_IZQUIERDA: pasar_foco(false); break;
-    case tecla::F1: {
-      const uint32_t ventanas = DIBUS::ventanas_abiertas();
-      CREDITOS();
-      descartar_tecla_de_cierre(ventanas);
-      break;
-    }
+    case tecla::FLECHA_DERECHA:
+    case tecla::FLECHA_IZQUIERDA: pasar_foco(codigo); break;
+    case tecla::F1: ventana_por_teclado(AYUDA); break;
     default: break;  // other arrow and function keys do nothing
   }
 }
@@ -753,6 +829,7 @@ bool tecla_del_panel(char c) {
     case 's':
       if (ESTABILIZAR != nullptr) ESTABILIZAR();
       return true;
+    case tecla::AYUDA: ventana_por_teclado(AYUDA); return true;
     default: return false;
   }
 }
@@ -795,9 +872,72 @@ void INSERTDISPLAY(PCTRL P) {
   DISPLAYS->agregar(P);
 }
 
+namespace {
+
+// " PAUSA" stays pressed while the pause is on.
+class BotonPausa final : public TCTRLBOTON {
+ public:
+  using TCTRLBOTON::TCTRLBOTON;
+  void PAINT() override {
+    RATON::PUNTERO_OFF();
+    if (APRETADO || PAUSA) {
+      DIBUS::INSIGNIA_ON(XX1, YY1, TEXTO1, XX2 - XX1, YY2 - YY1);
+    } else {
+      DIBUS::INSIGNIA(XX1, YY1, TEXTO1, XX2 - XX1, YY2 - YY1);
+    }
+    RATON::PUNTERO_ON();
+  }
+};
+BotonPausa* boton_pausa = nullptr;  // owned by CONTROLES
+
+}  // namespace
+
 void PPAUSA() {
   gfx::SOUND(1000, 40);
   PAUSA = !PAUSA;
+  if (boton_pausa != nullptr) boton_pausa->PAINT();
+}
+
+void SALIR() {
+  if (saliendo_ahora) return;
+  saliendo_ahora = true;
+  if (fin_del_panel != nullptr) fin_del_panel();
+}
+
+bool saliendo() { return saliendo_ahora; }
+
+std::vector<std::string> lineas_de_ayuda() {
+  // Two columns: the key or the mouse action, then what it does.
+  const auto fila = [](const std::string& tecla, const std::string& accion) {
+    return "  " + tecla + std::string(static_cast<size_t>(std::max<int>(1, 25 - static_cast<int>(tecla.size()))), ' ') +
+           accion;
+  };
+  return {
+      "Rat\xA2n",
+      fila("<< o >>", "baja o sube el valor; mantenido, repite"),
+      fila("logo", "cr\x82" "ditos"),
+      fila("PAUSA", "detiene el barrido / lo reanuda"),
+      fila("SALIR, cerrar ventana", "vuelve al lanzador"),
+      "Teclado",
+      fila("Tab, flecha abajo", "foco al control siguiente"),
+      fila("May\xA3s+Tab, flecha arriba", "foco al control anterior"),
+      fila("flecha der. / izq.", "sube / baja el valor (sin foco: el primero);"),
+      fila("", "mantenida, repite"),
+      fila("Enter, Espacio", "pulsa el bot\xA2n con foco"),
+      fila("P", "pausa / sigue"),
+      fila("Esc", "oculta el foco"),
+      fila("F1 o ?", "esta ayuda"),
+      fila("F5 / F6", "barrido m\xA0s lento / m\xA0s r\xA0pido"),
+      fila("F11", "pantalla completa / ventana"),
+      fila("F12", "guarda la pantalla en"),
+      fila("", gfx::screenshot_folder()),
+      "Una tecla o un bot\xA2n del rat\xA2n cierra esta ventana.",
+  };
+}
+
+void AYUDA() {
+  gfx::SOUND(1000, 40);
+  DIBUS::PONER_VENTANA_AYUDA(lineas_de_ayuda());
 }
 
 void CREDITOS() {
@@ -847,6 +987,9 @@ void INIT() {
   DISPLAYS = new TCONTROLES();
   foco = Foco();
   extendida_pendiente = false;
+  tecla_mantenida = TeclaMantenida{};
+  saliendo_ahora = false;
+  fin_del_panel = filusr::FIN;
   // Wrapping the panel's own hooks would make them call themselves.
   if (filusr::PESCA != UCNTRLPESCA) {
     USRPESCA = filusr::PESCA;
@@ -857,8 +1000,31 @@ void INIT() {
     filusr::INICIO = UCNTRLINICIO;
   }
   INSERT(TCTRLBOTON::INIT(mx - 138, 14, mx - 18, 56, "", CREDITOS));
-  INSERT(TCTRLBOTON::INIT(mx - 138, my - 100, mx - 78, my - 88, " PAUSA", PPAUSA));
-  INSERT(TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", filusr::FIN));
+  boton_pausa = new BotonPausa(mx - 138, my - 100, mx - 78, my - 88, " PAUSA", PPAUSA);
+  INSERT(boton_pausa);
+  INSERT(TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", SALIR));
+}
+
+void REINICIAR() {
+  delete CONTROLES;
+  delete DISPLAYS;
+  CONTROLES = nullptr;
+  DISPLAYS = nullptr;
+  boton_pausa = nullptr;
+  USRINICIO = nullptr;
+  USRPESCA = nullptr;
+  INTERLINEADO = 2.0;
+  COLORTEXTO = 14;
+  XX = YY = 100;
+  IZQUIERDA = CENTRO = DERECHA = false;
+  TICSVISUALIZACION = 50;
+  CONTADOR = 0;
+  PAUSA = false;
+  foco = Foco();
+  extendida_pendiente = false;
+  tecla_mantenida = TeclaMantenida{};
+  saliendo_ahora = false;
+  fin_del_panel = nullptr;
 }
 
 void UCNTRLINICIO() {
@@ -904,7 +1070,11 @@ void UCNTRLPESCA() {
     if (CONTADOR > TICSVISUALIZACION) CONTADOR = 0;
     if (CONTADOR == TICSVISUALIZACION) DISPLAYS->ACTUARONKEY(SIN_TECLA);
 
+    // The window's close button leaves as " SALIR" does.
+    if (gfx::close_requested()) SALIR();
+
     atender_teclado();
+    repetir_tecla();
 
     // Events come from changes of the sampled state: at most one movement, one left and
     // one right button event per poll, in that order.
@@ -919,7 +1089,9 @@ void UCNTRLPESCA() {
     IZQUIERDA = izq;
     CENTRO = cnt;
     DERECHA = der;
+    if (TCTRLBOTONVAR* v = como_variable(CONTROLES->PACTIVO)) v->REPETIR();
 
+    if (saliendo_ahora) PAUSA = false;  // nothing holds a run that is being left
     if (PAUSA) {
       hubo_pausa = true;
       RATON::RANGO_FILA(7, 465);

@@ -175,6 +175,12 @@ class TCTRLBOTONVAR : public TCTRLBOTON {
   void PAINT() override;
   void REDIBUJAR() override;
 
+  // Auto-repeat of a held "<<" or ">>": called at every poll; once the left button has
+  // been held on a half for RETARDO_REPETICION ms, that half steps now and then every
+  // PERIODO_REPETICION ms (at most one step a poll; a late poll does not catch up). A hold
+  // that stepped this way ends without the step of the release; a shorter one is a click.
+  void REPETIR();
+
   // Limits in force (for a control with variable limits, those of its variables now).
   virtual double minimo() const;
   virtual double maximo() const;
@@ -191,6 +197,11 @@ class TCTRLBOTONVAR : public TCTRLBOTON {
   // in light green (with the unit when asked) and written to the variable.
   void subir(bool con_unidad);
   void bajar(bool con_unidad);
+
+ private:
+  void paso_del_boton();  // the step of the half in BOTON
+  int64_t apretado_desde = 0;  // reloj_ms() when the left button went down on it
+  int32_t repeticiones = 0;    // steps made by holding it
 };
 using PCTRLBOTONVAR = TCTRLBOTONVAR*;
 
@@ -271,12 +282,26 @@ extern TPROC USRPESCA;             // the experiment's per-step hook
 // while it runs; none: the key does nothing (units that run no engine).
 extern TPROC ESTABILIZAR;
 
+// ---------------------------------------------------------------- [time]
+// Auto-repeat of a held button or arrow key: first repeat after this, then one each period.
+constexpr int64_t RETARDO_REPETICION = 400;  // ms
+constexpr int64_t PERIODO_REPETICION = 100;  // ms
+// The panel's clock in milliseconds (a steady clock); tests may put their own in its
+// place (null brings the steady clock back).
+using Reloj = int64_t (*)();
+void set_reloj(Reloj reloj);
+int64_t reloj_ms();
+
 // ---------------------------------------------------------------- [run hooks]
 // Opens the graphics window, draws the panel background, creates both panels with the
-// logo, " PAUSA" and " SALIR" buttons (" SALIR" runs the filusr::FIN installed now), and
-// wraps filusr::INICIO and filusr::PESCA. Called again, it rebuilds the panel but keeps
-// the experiment's hooks (it never wraps its own).
+// logo, " PAUSA" and " SALIR" buttons (" SALIR" leaves: it runs the filusr::FIN
+// installed now), and wraps filusr::INICIO and filusr::PESCA. Called again, it rebuilds
+// the panel but keeps the experiment's hooks (it never wraps its own). " PAUSA" is drawn
+// pressed while the pause is on.
 void INIT();
+// The panel as before the first INIT: no controls, no hooks, no pause, no focus, the
+// globals at their start values. For a new run in the same process.
+void REINICIAR();
 // Append a control (the panel owns it from then on; before INIT the panel is created).
 void INSERT(PCTRL P);
 void INSERTDISPLAY(PCTRL P);
@@ -284,16 +309,26 @@ void INSERTDISPLAY(PCTRL P);
 void UCNTRLINICIO();
 // Per-step hook: the experiment's, then one poll of keyboard and mouse, and more polls
 // while the pause is on. A poll after the window changed size first repaints (REPINTAR).
+// A close request of the window (its close button) leaves as " SALIR" does; the pause
+// ends when the run is left.
 void UCNTRLPESCA();
 // Draws the whole screen again at the window's present size: the panel background, every
 // control as it stands, then the start hook (the experiment's frames, grids and titles,
 // and the panels' PINTAR), and the keyboard focus. The traces come back with the next
 // points drawn. The drawing settings in force are kept.
 void REPINTAR();
+// Action of " SALIR" (and of the window's close button): the FIN installed at INIT, once.
+void SALIR();
+// The user is leaving: " SALIR" or the close button has run FIN during this run.
+bool saliendo();
 // Action of " PAUSA": a short beep and the pause toggles.
 void PPAUSA();
 // Action of the logo: a short beep and the credits window.
 void CREDITOS();
+// F1 or '?': the help window, which lists every key and mouse action of the panel.
+void AYUDA();
+// The lines of the help window (code page 437).
+std::vector<std::string> lineas_de_ayuda();
 // The credit caption near the bottom of the panel column.
 void WRITECARTEL();
 // The caption's text (code page 437).
@@ -304,13 +339,16 @@ const std::string& texto_cartel();
 //   Down arrow, Tab        focus to the next operable control (top to bottom, wrapping:
 //                          logo, variable controls and procedure buttons, " PAUSA", " SALIR")
 //   Up arrow               focus to the previous one
-//   Right / Left arrow     step the focused variable control up / down (as ">>" / "<<")
+//   Right / Left arrow     step the focused variable control up / down (as ">>" / "<<"),
+//                          or the first variable control when no control has the focus;
+//                          held, the step repeats after RETARDO_REPETICION ms, every
+//                          PERIODO_REPETICION ms, until the key comes up
 //   Enter, Space           press the focused button (not a variable control)
 //   P or p                 pause on / off (as " PAUSA")
 //   S or s                 steady state at once: ESTABILIZAR, if installed
-//   F1                     credits (as the logo)
+//   F1 or ?                the help window (every key and mouse action)
 //   Esc                    hide the focus
-// Other extended keys do nothing. When Enter, Space or F1 opens a modal window (the
+// Other extended keys do nothing. When Enter, Space, F1 or ? opens a modal window (help,
 // credits, or a note that a procedure shows), the key that closes it is dropped, so that
 // it does not open the window again; opened by the mouse, the closing key is left for
 // the next poll. The focus is shown as a yellow frame round the control,
@@ -321,6 +359,7 @@ constexpr char TAB = '\t';
 constexpr char ENTER = '\r';
 constexpr char ESC = '\x1b';
 constexpr char ESPACIO = ' ';
+constexpr char AYUDA = '?';
 // Scan codes after the prefix (F5 and F6 never arrive: the kit takes them to pace the display).
 constexpr int SHIFT_TAB = 15;
 constexpr int F1 = 59;

@@ -17,7 +17,8 @@ require_window_tools() {
 }
 
 # Runs "$0 ARGS... --inside" under a fresh Xvfb server (XVFB_SCREEN, 1280x1024 unless
-# set) with WORK exported, and exits with its status.
+# set) with WORK exported, and exits with its status; the whole is stopped after
+# XVFB_TIMEOUT seconds (280 unless set).
 run_inside_xvfb() {
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT

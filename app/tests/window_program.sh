@@ -2,8 +2,9 @@
 # window_program - the program in a real window under Xvfb with a window manager: the
 # launcher opens as "Form1" and closing it ends the program with code 0; a click on
 # "Rectificador de media onda" hides the launcher and runs the simulation full screen
-# ("TELVIX"), whose panel is on the screen; " SALIR" ends it with code 0; Tab to a button
-# and Enter start its simulation too; and when the display goes away under a running
+# ("TELVIX"), whose panel is on the screen; " SALIR" brings the launcher back, and so does
+# the window's close button; Tab to a button and Enter start its simulation too; "--run
+# NAME" ends with code 0 on " SALIR"; and when the display goes away under a running
 # simulation, the program ends with code 1 and one line, without tearing anything down twice.
 # Every step waits for a state (a line on stderr, the active window, the panel on the screen),
 # not for a fixed time, so that a loaded machine only makes it slower.
@@ -19,7 +20,7 @@ fi
 FIRST_FRAME="TELVIX: first frame presented"
 start() {
   : > "$WORK/err.txt"
-  (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
+  (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$ZARVEL" "$@" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   APP=$!
   wait_for 600 grep -q "$FIRST_FRAME" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
 }
@@ -76,7 +77,13 @@ sim=$(window_named TELVIX) || fail "no simulation window named TELVIX"
 xdotool search --name '^Form1$' >/dev/null 2>&1 && fail "the launcher is still there"
 wait_for_panel
 [ -n "${ZARVEL_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$ZARVEL_WINDOW_SHOT"
-ended_by 0 click_salir
+# " SALIR" brings the launcher back (again if the click was lost); closing it ends the program.
+for _ in 1 2 3; do
+  click_salir
+  wait_for 100 sh -c "xdotool search --name '^Form1\$' | grep -q ." && break
+done
+launcher
+ended_by 0 close_launcher
 
 # 3. From the keyboard: Tab moves the focus in the order the buttons were placed; the
 # 29th control is "Puente de tiristores con Id = cte, 1", and Enter presses it.
@@ -86,9 +93,22 @@ timeout 30 xdotool key $(printf "Tab %.0s" $(seq 28)) || true
 timeout 10 xdotool key Return || true
 sim=$(window_named TELVIX) || fail "Enter on the focused button started no simulation"
 wait_for_panel
+# The window's close button leaves the simulation as " SALIR" does: the launcher is back.
+for _ in 1 2 3; do
+  activate "$sim" || true
+  timeout 10 xdotool key alt+F4 || true
+  wait_for 100 sh -c "xdotool search --name '^Form1\$' | grep -q ." && break
+done
+launcher
+ended_by 0 close_launcher
+
+# 4. "--run NAME": " SALIR" ends the program with code 0.
+start --run U_ZARVEL11
+sim=$(window_named TELVIX) || fail "--run opened no simulation window"
+wait_for_panel
 ended_by 0 click_salir
 
-# 4. The display goes away under a running simulation: code 1, one line, at once (the exit
+# 5. The display goes away under a running simulation: code 1, one line, at once (the exit
 # handlers would close the window through the dead connection and never return).
 start_own_display
 start --run U_ZARVEL31

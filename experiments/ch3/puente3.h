@@ -374,8 +374,8 @@ struct PanelDePuente {
 void CORRER_PUENTE(const Globales& g, double ud_inicial, const Unidad& u, const PanelDePuente& p,
                    double periodo_mem1, int32_t puntos_mem1,
                    std::initializer_list<Memoria> otras_memorias = {});
-// FIN of every bridge: closes the graphics window and ends the process with exit code 0.
-[[noreturn]] void FIN();
+// FIN of every bridge: the leave of protocolo::FIN_CERRANDO (the run returns to its caller).
+void FIN();
 
 // Panel items. A three-line text block on row 0 (read-only).
 void TEXTO_PANEL(const char* arriba, const char* medio, const char* abajo);

@@ -26,9 +26,12 @@ double CADA_10 = 1.0;  // colour alternation counter, 1.0 to 3.0
 memorias::TMEMORIA* MEM1 = nullptr;
 int32_t ENY1 = 0, ENY2 = 0, ENY5 = 0;
 
+// Every run starts from the same state, whatever ran before it in this process.
 void INICIALIZACION_PARAMETROS() {
   TENSION = 311.0;
   CADA_10 = 1.0;
+  U = INTENSIDAD = GRADOS = VALOR_MEDIO_UD = 0.0;
+  ENY1 = ENY2 = ENY5 = 0;
 }
 
 // ---------------------------------------------------------------- circuit

@@ -181,8 +181,8 @@ struct Unidad {
 // the memories (one period of NPUNTOS points each; MEM2 only when dos_memorias); the
 // panel; protocolo::PASEO; the memories freed. Returns only from a batch run.
 void CORRER(Comunes& g, const Unidad& u, bool dos_memorias);
-// FIN of every unit: ends the process with exit code 0.
-[[noreturn]] void FIN();
+// FIN of every unit: leaves the run (protocolo::FIN_DIRECTO).
+void FIN();
 
 // A three-line text block on a row (list of the operable controls, as the units have it).
 void TEXTO(int32_t fila, const char* arriba, const char* medio, const char* abajo);

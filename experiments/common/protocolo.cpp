@@ -23,6 +23,7 @@
 #include "engine/variable.h"
 #include "gfx/file_out.h"
 #include "gfx/graph.h"
+#include "panel/dibus.h"
 #include "panel/raton.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
@@ -667,7 +668,7 @@ void PASEO() {
     gfx::headless::set_poll_hook(poll_en_lote);
   }
   simul4::PASEO();
-  // Only batch runs come back here.
+  // Batch runs come back after their last sweep, interactive ones when the user leaves.
   if (medir_experimento) ucntrl::USRPESCA = pesca_del_experimento;
   if (lote.activo) gfx::headless::set_poll_hook({});
   traxp::OBSERVADOR_TRAZO = nullptr;
@@ -700,14 +701,15 @@ void PASEO_SIN_MOTOR() {
   const bool sin_ventana = lote.activo && gfx::configuration().backend == gfx::Backend::Headless;
   if (sin_ventana) gfx::headless::set_poll_hook(poll_en_lote);
   if (filusr::INICIO != nullptr) filusr::INICIO();
-  for (int hechos = 0; !lote.activo || hechos < lote.barridos; ++hechos) {
+  for (int hechos = 0; (!lote.activo || hechos < lote.barridos) && !simul4::stop_requested(); ++hechos) {
     polls_sin_paso = 0;
     if (filusr::PESCA != nullptr) filusr::PESCA();
     // About 100 redraws a second: every click is answered at once and nothing spins.
     if (!lote.activo) gfx::DELAY(10);
   }
-  // Only batch runs come here.
   if (sin_ventana) gfx::headless::set_poll_hook({});
+  // The user left (FIN): nothing to write, as when a run with the engine is left.
+  if (!lote.activo || simul4::stop_requested()) return;
   if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
   escribir_csv_o_terminar(Registro{});
 }
@@ -724,11 +726,40 @@ std::vector<Lectura> LECTURAS() {
 // ---------------------------------------------------------------- [ends]
 int32_t PIX(double n) { return static_cast<int32_t>(std::lround(n * gfx::GETMAXY() / 479.0)); }
 
-void FIN_CERRANDO() {
-  traxp::TERMINEGR();
-  std::exit(0);
-}
+void FIN_CERRANDO() { simul4::request_stop(); }
 
-void FIN_DIRECTO() { std::exit(0); }
+void FIN_DIRECTO() { simul4::request_stop(); }
+
+void REINICIAR() {
+  traxp::TERMINEGR();
+  simul4::reset_engine();
+  traxp::CANAL.fill(traxp::CUADRO{});
+  traxp::ACTIVO = 0;
+  traxp::GRIDX = 10;
+  traxp::GRIDY = 8;
+  traxp::QUITA = 12;
+  traxp::COLORAUXILIAR = traxp::AZUL;
+  traxp::COLORDEFFONDO = traxp::GRISCLARO;
+  traxp::COLORDEFTRAZO = traxp::AZUL;
+  traxp::T = 0.0;
+  traxp::TINICIAL = 0.0;
+  traxp::TFINAL = 100.0;
+  traxp::XPUNTO = traxp::YPUNTO = 0;
+  traxp::OBSERVADOR_TRAZO = nullptr;
+  traxp::OBSERVADOR_BORRADO = nullptr;
+  DIBUS::reiniciar_banderas();
+  ucntrl::REINICIAR();
+  lote = Lote{};
+  tiempos = Tiempos{};
+  parametros.clear();
+  pesca_servida = nullptr;
+  pesca_del_experimento = nullptr;
+  barridos_hechos = 0;
+  barrido_terminando = false;
+  captura_hecha = false;
+  reloj_en_marcha = false;
+  polls_sin_paso = 0;
+  registro_csv = Registro{};
+}
 
 }  // namespace protocolo

@@ -86,7 +86,7 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
 // observer installed: in the window it paces the drawing of each sweep (about
 // gfx::sweeps_per_second() sweeps a second); in a batch run it counts sweeps, writes
 // the screenshot and the CSV of the last one and makes the driver return after it.
-// Interactive runs never return from here (the panel's leave button ends the process).
+// Interactive runs return from here when the user leaves (FIN_CERRANDO / FIN_DIRECTO).
 //
 // Settle run (the panel's S key in the window, LOTE().estabilizar in a batch run): sweeps
 // run at full speed and unpaced, and are not counted, until the panel's values stop
@@ -117,9 +117,9 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)());
 // the installed PESCA (the experiment's, then one poll of the panel) again and again. Each
 // call is one redraw of the picture (which draws only what changed) and counts as one
 // sweep: a batch run returns after LOTE().barridos of them, with the screenshot of the
-// last one written (and a CSV with no traced points). In the window it never returns
-// (the panel's leave button ends the process); it waits a little between calls, so that
-// the panel answers at once and the processor is left free.
+// last one written (and a CSV with no traced points). In the window it returns when the
+// user leaves (FIN requests the stop); it waits a little between calls, so that the panel
+// answers at once and the processor is left free.
 void PASEO_SIN_MOTOR();
 
 // Names a parameter variable so that "--set NAME=VALUE" finds the panel control bound
@@ -134,10 +134,22 @@ void FIJAR(const std::string& nombre, double valor);
 // to the same place of the frames at the present canvas size. At 479 it is the identity.
 int32_t PIX(double n);
 
-// End of a simulation: close the graphics window, then exit code 0 (chapters 1, 2, 3, 5
-// and the appendices); or exit code 0 directly (chapters 4 and 6).
-[[noreturn]] void FIN_CERRANDO();
-[[noreturn]] void FIN_DIRECTO();
+// End of a simulation (the panel's " SALIR" or the window's close button): the run is
+// asked to stop, so that the driver returns after the step being served, PASEO returns,
+// the run procedure frees what it made and returns to whoever started it (the launcher,
+// which comes back, or the command line, which ends with exit code 0). Loops that wait
+// for the user inside a run end on simul4::stop_requested(). The graphics window is
+// closed by the caller once the run procedure has returned; FIN_CERRANDO (chapters 1, 2,
+// 3, 5, appendices) and FIN_DIRECTO (chapters 4 and 6) are the same leave.
+void FIN_CERRANDO();
+void FIN_DIRECTO();
+
+// Puts everything a run leaves behind back to its start value, so that the next run in
+// the same process starts as the first did: the graphics window closed, the engine
+// (state, hooks, stop request), the plotter's channels and settings, the annotation
+// flags, the panel (controls, hooks, pause, focus), the batch state and the parameter
+// names. A unit's own globals are set by its run procedure (docs/adding-a-simulation.md).
+void REINICIAR();
 
 // One line per value the panel shows: label, value, unit (code page 437 texts).
 struct Lectura {

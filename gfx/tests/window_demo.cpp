@@ -1,6 +1,7 @@
 // window_demo - opens the kit's real window, draws a known picture, beeps once, then echoes
 // on standard output every key it reads ("key N") and every change of the mouse buttons
-// ("mouse X Y BUTTONS"), and ends on Escape. Driven by window_test.sh under Xvfb.
+// ("mouse X Y BUTTONS"), and ends on Escape with the display pace ("pace S"). Driven by
+// window_test.sh under Xvfb.
 // "window_demo lines": white strokes of one canvas pixel on black instead (a horizontal
 // and a vertical line every 7 pixels), redrawn whenever the window changes size; ends on
 // Escape. Driven by window_scale_test.sh.
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     }
     gfx::DELAY(2);
   }
+  std::printf("pace %g\n", gfx::sweeps_per_second());
   gfx::CLOSEGRAPH();
   return 0;
 }

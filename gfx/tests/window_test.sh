@@ -2,10 +2,11 @@
 # window_test - the kit's real window under Xvfb with a window manager: waits for the first
 # frame, checks the picture on the screen (a bar's colour, the black bar beside the scaled
 # canvas), types keys and clicks the screen's centre with xdotool, asks the window to close
-# (which it ignores), saves a screenshot with F12, and checks what the demo program read.
-# Each step waits for what it needs (a line the demo printed, the active window, a pixel on
-# the screen), never for a fixed time. Usage: window_test.sh WINDOW_DEMO. Exit 77 (skipped)
-# when a tool is missing; with GFX_WINDOW_SHOT=file.png the screenshot is kept there.
+# (which it only notes), saves a screenshot with F12 into $ZARVEL_CAPTURAS, and checks what
+# the demo program read. Each step waits for what it needs (a line the demo printed, the
+# active window, a pixel on the screen), never for a fixed time. Usage: window_test.sh
+# WINDOW_DEMO. Exit 77 (skipped) when a tool is missing; with GFX_WINDOW_SHOT=file.png the
+# screenshot is kept there.
 set -u
 
 . "$(dirname "$0")/../../scripts/window_test_lib.sh"
@@ -15,6 +16,7 @@ inside() {
 
   # Sound goes to a file (SDL's disk driver: 16-bit mono samples) to check the beep.
   (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" \
+     ZARVEL_FIRST_FRAME=1 ZARVEL_CAPTURAS="$WORK/capturas" \
      exec "$DEMO" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   local app=$!
   wait_for 600 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $app; fail "no first frame"; }
@@ -52,12 +54,12 @@ key 13
 mouse 400 300 1
 mouse 400 300 0
 key 98
-key 27"
-  [ "$(cat "$WORK/out.txt")" = "$expected" ] || fail "the demo read something else"
-  grep -q "sweeps per second" "$WORK/err.txt" || fail "F5 did not pace the display"
-  grep -q "TELVIX: screenshot saved to $WORK/telvix-001.png" "$WORK/err.txt" || fail "F12 said nothing"
+key 27
+pace 0.5"
+  [ "$(cat "$WORK/out.txt")" = "$expected" ] || fail "the demo read something else (F5 paces the display)"
+  [ "$(cat "$WORK/err.txt")" = "TELVIX: first frame presented" ] || fail "the window printed more than asked"
   # The canvas as the window shows it: 800 x 600 at scale 1.6, without the letterbox.
-  [ "$(/usr/bin/convert "$WORK/telvix-001.png" -format '%w %h %[pixel:p{320,240}]' info:)" = "1280 960 srgb(252,84,84)" ] ||
+  [ "$(/usr/bin/convert "$WORK/capturas/telvix-001.png" -format '%w %h %[pixel:p{320,240}]' info:)" = "1280 960 srgb(252,84,84)" ] ||
     fail "F12 did not save the canvas"
   # The demo's SOUND(1000, 40): about 40 ms of loud samples crossing zero 80 times.
   local tone

@@ -1,6 +1,7 @@
 // Tests of the control panel driven through its poll (UCNTRLPESCA) with scripted mouse
 // and keys on the headless kit: stepping, clamping, press-drag-release, routing, read-out
 // refresh, variable limits, pause, quit, keyboard focus, and the full panel's layout.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,8 @@ double lectura_1 = 0.0;
 double lectura_2 = 0.0;
 double limite_min = 0.0;
 double limite_max = 0.0;
+
+void tecla_extendida(int codigo) { gfx::headless::push_extended_key(codigo); }
 
 class Controles : public Panel {
  protected:
@@ -380,16 +383,198 @@ TEST_F(Controles, PauseOnAndOffWithinOnePollLoopWhileTheWholePanelWorks) {
   EXPECT_EQ(pescas, 3);
 }
 
-TEST_F(Controles, QuitWhilePausedRunsTheEndProcedure) {
+TEST_F(Controles, QuitWhilePausedRunsTheEndProcedureAndEndsThePause) {
   Guion g;
   g.clic(1, x_pausa(), y_pie());
   g.clic(3, x_salir(), y_pie());
-  g.clic(5, x_pausa(), y_pie());  // the recording FIN returns: leave the loop
   g.instalar();
   paso();
   paso();
   EXPECT_EQ(prueba::llamadas_fin, 1);
-  EXPECT_EQ(ucntrl::CONTADOR, 6);
+  EXPECT_EQ(ucntrl::CONTADOR, 4) << "the pause ended at the poll that left";
+  EXPECT_FALSE(ucntrl::PAUSA);
+  EXPECT_TRUE(ucntrl::saliendo());
+}
+
+// The window's close button leaves as " SALIR" does, once, from a running poll, from the
+// pause and from a note window (which closes at once).
+TEST_F(Controles, TheCloseButtonLeavesOnceFromAPollThePauseOrANote) {
+  static bool en_nota = false;
+  ucntrl::USRPESCA = [] {
+    if (en_nota) DIBUS::PONER_VENTANA(100, 100, 300, 200, "Nota", "", "", "");
+  };
+  for (int caso = 0; caso < 3; ++caso) {
+    SCOPED_TRACE(caso);
+    ucntrl::INIT();
+    prueba::llamadas_fin = 0;
+    en_nota = caso == 2;
+    Guion g;
+    if (caso == 1) g.clic(1, x_pausa(), y_pie());
+    g.pasos[caso == 1 ? 4 : 1] = [] { gfx::headless::request_close(); };
+    g.instalar();
+    if (caso == 2) gfx::headless::request_close();  // clicked while the note is up
+    paso();
+    paso();
+    paso();
+    EXPECT_EQ(prueba::llamadas_fin, 1);
+    EXPECT_FALSE(ucntrl::PAUSA);
+    EXPECT_EQ(DIBUS::PUNTERO_VENTANA, nullptr) << "no note window is left open";
+    gfx::headless::set_poll_hook({});
+    traxp::TERMINEGR();  // INITGRAPH forgets the close request
+  }
+  en_nota = false;
+}
+
+// " PAUSA" looks pressed for as long as the pause is on, whether the mouse or the P key
+// turned it on, and released again after.
+TEST_F(Controles, ThePauseButtonStaysPressedWhileThePauseIsOn) {
+  const auto pausa_apretada = [this] { DIBUS::INSIGNIA_ON(mx - 138, my - 100, " PAUSA", 60, 12); };
+  const auto pausa_suelta = [this] { DIBUS::INSIGNIA(mx - 138, my - 100, " PAUSA", 60, 12); };
+  ASSERT_TRUE(ya_muestra(pausa_suelta));
+  static std::vector<int> vista;  // per poll while paused: 1 pressed, 0 released, -1 neither
+  for (bool por_teclado : {false, true}) {
+    SCOPED_TRACE(por_teclado ? "P key" : "mouse");
+    vista.clear();
+    ucntrl::CONTADOR = 0;  // the script counts polls from here
+    Guion g;
+    if (por_teclado) {
+      g.pasos[1] = [] { gfx::headless::push_key('p'); };
+    } else {
+      g.clic(1, x_pausa(), y_pie());
+    }
+    for (int n = 3; n <= 6; ++n) {
+      g.pasos[n] = [&] { vista.push_back(ya_muestra(pausa_apretada) ? 1 : ya_muestra(pausa_suelta) ? 0 : -1); };
+    }
+    // Off again: the pointer moved away first, so that the face is not pressed by it.
+    if (por_teclado) {
+      g.pasos[7] = [] { gfx::headless::push_key('p'); };
+    } else {
+      g.clic(7, x_pausa(), y_pie());
+    }
+    g.pasos[9] = [] { gfx::headless::push_mouse(10, 10, 0); };
+    g.instalar();
+    paso();
+    paso();
+    EXPECT_EQ(vista, std::vector<int>({1, 1, 1, 1}));
+    EXPECT_FALSE(ucntrl::PAUSA);
+    gfx::headless::set_poll_hook({});
+    paso();
+    EXPECT_TRUE(ya_muestra(pausa_suelta));
+  }
+}
+
+// ---------------------------------------------------------------- auto-repeat
+// The panel's clock is the test's: every poll below is one millisecond later.
+int64_t reloj_de_prueba = 0;
+
+class Repeticion : public Controles, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Controles::SetUp();
+    reloj_de_prueba = 1000;
+    ucntrl::set_reloj([] { return reloj_de_prueba; });
+    ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 1000, 30, 10, variable_l));
+    ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(9, " Disparo", "\xA7", 0, 0, 170, 0, 1, variable_alpha));
+  }
+  void TearDown() override {
+    ucntrl::set_reloj(nullptr);
+    Controles::TearDown();
+  }
+  // Polls once a millisecond for `ms` milliseconds after the one that started the hold.
+  void sostener(int ms) {
+    for (int t = 1; t <= ms; ++t) {
+      reloj_de_prueba += 1;
+      paso();
+    }
+  }
+  double pasos_de_disparo() const { return variable_alpha; }  // 1 degree a step from 0
+  // Repeats due after holding for ms: one at the delay, then one each full period.
+  static int repetidos(int ms) {
+    const int retardo = static_cast<int>(ucntrl::RETARDO_REPETICION);
+    return ms < retardo ? 0 : 1 + (ms - retardo) / static_cast<int>(ucntrl::PERIODO_REPETICION);
+  }
+};
+
+// A press shorter than the delay is one click; from the delay on, one step at the delay
+// and one every period, and the release adds none.
+TEST_P(Repeticion, HoldingTheMouseOnPlusStepsOnceThenRepeatsAfterTheDelay) {
+  const int ms = GetParam();
+  const int esperados = std::max(1, repetidos(ms));  // the click, or the repeats alone
+  raton(x_mas(), y_botones(9), gfx::MOUSELEFTBUTTON);
+  sostener(ms);
+  raton(x_mas(), y_botones(9), 0);
+  EXPECT_DOUBLE_EQ(pasos_de_disparo(), esperados) << "held " << ms << " ms";
+  EXPECT_DOUBLE_EQ(variable_l, 0.03) << "the other control did not move";
+}
+
+// An arrow key steps when it comes and, held, repeats from the delay on; with no focus
+// it acts on the first variable control from the top (row 8, in steps of 10 mH).
+TEST_P(Repeticion, HoldingTheRightArrowStepsAtOnceThenRepeatsAfterTheDelay) {
+  const int ms = GetParam();
+  ASSERT_EQ(ucntrl::control_con_foco(), nullptr);
+  gfx::headless::push_extended_key(ucntrl::tecla::FLECHA_DERECHA);
+  gfx::headless::set_key_held(ucntrl::tecla::FLECHA_DERECHA, true);
+  paso();
+  paso();
+  sostener(ms);
+  gfx::headless::set_key_held(ucntrl::tecla::FLECHA_DERECHA, false);
+  sostener(1000);  // nothing more once the key is up
+  EXPECT_NEAR(variable_l, 0.03 + 0.01 * (1 + repetidos(ms)), 1e-12) << "held " << ms << " ms";
+  EXPECT_DOUBLE_EQ(variable_alpha, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiempos, Repeticion, ::testing::Values(0, 399, 400, 499, 500, 1000, 3300));
+
+// A poll that comes late makes one step, not the ones it missed.
+TEST_F(Controles, ALatePollMakesOneRepeatNotTheMissedOnes) {
+  reloj_de_prueba = 0;
+  ucntrl::set_reloj([] { return reloj_de_prueba; });
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(9, " Disparo", "\xA7", 0, 0, 170, 0, 1, variable_alpha));
+  raton(x_mas(), y_botones(9), gfx::MOUSELEFTBUTTON);
+  reloj_de_prueba = 1000;  // six steps were due by now
+  paso();
+  EXPECT_DOUBLE_EQ(variable_alpha, 1.0);
+  reloj_de_prueba = 1099;
+  paso();
+  EXPECT_DOUBLE_EQ(variable_alpha, 1.0);
+  reloj_de_prueba = 1100;
+  paso();
+  EXPECT_DOUBLE_EQ(variable_alpha, 2.0);
+  raton(x_mas(), y_botones(9), 0);
+  EXPECT_DOUBLE_EQ(variable_alpha, 2.0);
+  ucntrl::set_reloj(nullptr);
+}
+
+// Left and Right act on the focused variable control, on the first one from the top when
+// nothing has the focus, and on nothing when a push button has it.
+TEST_F(Controles, LeftAndRightStepTheFocusedOrElseTheFirstVariableControl) {
+  auto* l = ucntrl::TCTRLBOTONVAR::INIT(9, " L", "mH", 0, 1, 100, 30, 10, variable_l);
+  auto* a = ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 0, 170, 30, 5, variable_alpha);
+  ucntrl::INSERT(l);  // inserted first, but lower on the panel
+  ucntrl::INSERT(a);
+  const auto flecha = [this](int codigo) {
+    tecla_extendida(codigo);
+    paso();
+    paso();
+  };
+  flecha(ucntrl::tecla::FLECHA_DERECHA);
+  EXPECT_DOUBLE_EQ(variable_alpha, 35.0);
+  flecha(ucntrl::tecla::FLECHA_IZQUIERDA);
+  flecha(ucntrl::tecla::FLECHA_IZQUIERDA);
+  EXPECT_DOUBLE_EQ(variable_alpha, 25.0);
+  EXPECT_DOUBLE_EQ(variable_l, 0.03);
+  // Focus: logo, then the rows from the top: Disparo (8), L (9).
+  flecha(ucntrl::tecla::FLECHA_ABAJO);
+  flecha(ucntrl::tecla::FLECHA_ABAJO);
+  flecha(ucntrl::tecla::FLECHA_ABAJO);
+  ASSERT_EQ(ucntrl::control_con_foco(), l);
+  flecha(ucntrl::tecla::FLECHA_DERECHA);
+  EXPECT_DOUBLE_EQ(variable_l, 0.04);
+  EXPECT_DOUBLE_EQ(variable_alpha, 25.0);
+  flecha(ucntrl::tecla::FLECHA_ABAJO);  // " PAUSA"
+  flecha(ucntrl::tecla::FLECHA_DERECHA);
+  EXPECT_DOUBLE_EQ(variable_l, 0.04);
+  EXPECT_DOUBLE_EQ(variable_alpha, 25.0);
 }
 
 void fin_que_termina() { std::exit(0); }
@@ -431,7 +616,6 @@ TEST_F(Controles, TheStartHookRunsTheExperimentsThenRewritesTheCaption) {
 
 // ---------------------------------------------------------------- keyboard
 
-void tecla_extendida(int codigo) { gfx::headless::push_extended_key(codigo); }
 
 TEST_F(Controles, ExtendedKeysDoNotStepControlsWithoutALetter) {
   ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 1, 100, 30, 10, variable_l));
@@ -581,27 +765,45 @@ TEST_F(Controles, PTogglesThePauseWithinOnePollLoop) {
   EXPECT_EQ(beeps().size(), 2u);
 }
 
-TEST_F(Controles, F1OpensTheCreditsAndTheKeyThatClosesThemIsNotTakenAsANewCommand) {
-  const std::vector<uint8_t> antes = gfx::framebuffer();
-  static int abiertas = 0;
-  static bool enviada = false;
-  abiertas = 0;
-  enviada = false;
-  gfx::headless::set_poll_hook([] {
-    if (DIBUS::PUNTERO_VENTANA == nullptr) {
-      enviada = false;
-    } else if (!enviada) {
-      enviada = true;
-      ++abiertas;
-      gfx::headless::push_extended_key(59);  // F1 again closes the window
+// F1 and '?' open the help window, which lists the panel's keys in lines wider than the
+// credits window; the key that closes it is not taken as a new command, and the picture
+// under it comes back exactly.
+TEST_F(Controles, F1AndQuestionMarkOpenTheHelpWhichRestoresThePixelsUnderIt) {
+  gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
+  int ancho_texto = 0;
+  for (const std::string& l : ucntrl::lineas_de_ayuda()) ancho_texto = std::max(ancho_texto, gfx::TEXTWIDTH(l));
+  ASSERT_GT(ancho_texto, 400) << "wider than the credits window";
+  for (int tecla : {-ucntrl::tecla::F1, static_cast<int>('?')}) {
+    SCOPED_TRACE(tecla);
+    const std::vector<uint8_t> antes = gfx::framebuffer();
+    static int abiertas = 0;
+    static bool enviada = false;
+    static int blanco_en_medio = 0;  // white page pixels on the screen's middle row
+    abiertas = 0;
+    enviada = false;
+    blanco_en_medio = 0;
+    gfx::headless::set_poll_hook([] {
+      if (DIBUS::PUNTERO_VENTANA == nullptr) {
+        enviada = false;
+      } else if (!enviada) {
+        enviada = true;
+        ++abiertas;
+        blanco_en_medio = contar({0, gfx::GETMAXY() / 2, gfx::GETMAXX(), gfx::GETMAXY() / 2}, 15);
+        gfx::headless::push_extended_key(ucntrl::tecla::F1);  // F1 closes it, and does not reopen it
+      }
+    });
+    if (tecla < 0) {
+      tecla_extendida(-tecla);
+    } else {
+      gfx::headless::push_key(static_cast<char>(tecla));
     }
-  });
-  tecla_extendida(59);
-  for (int i = 0; i < 6; ++i) paso();
-  EXPECT_EQ(abiertas, 1);
-  gfx::headless::set_poll_hook({});
-  EXPECT_FALSE(gfx::KEYPRESSED());
-  EXPECT_EQ(gfx::framebuffer(), antes);
+    for (int i = 0; i < 6; ++i) paso();
+    gfx::headless::set_poll_hook({});
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_GE(blanco_en_medio, ancho_texto) << "the page holds the longest line";
+    EXPECT_FALSE(gfx::KEYPRESSED());
+    EXPECT_EQ(gfx::framebuffer(), antes);
+  }
 }
 
 TEST_F(Controles, ALogoClickShowsTheCreditsAndTheClosingKeyIsLeftForTheNextPoll) {
