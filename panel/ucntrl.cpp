@@ -15,6 +15,7 @@
 #include "gfx/graph.h"
 #include "panel/dibus.h"
 #include "panel/raton.h"
+#include "scope/cursor.h"
 #include "scope/traxp.h"
 
 namespace ucntrl {
@@ -713,6 +714,8 @@ bool tecla_del_panel(char c) {
     case tecla::ESC: quitar_foco(); return true;
     case 'P':
     case 'p': PPAUSA(); return true;
+    case 'C':
+    case 'c': cursor::conmutar(); return true;  // the scope's measuring cursor
     default: return false;
   }
 }
@@ -807,6 +810,7 @@ void INIT() {
   DISPLAYS = new TCONTROLES();
   foco = Foco();
   extendida_pendiente = false;
+  cursor::reiniciar();
   // Wrapping the panel's own hooks would make them call themselves.
   if (filusr::PESCA != UCNTRLPESCA) {
     USRPESCA = filusr::PESCA;
@@ -829,11 +833,13 @@ void UCNTRLINICIO() {
 
 void UCNTRLPESCA() {
   RATON::PUNTERO_ON();
+  cursor::ocultar();  // the scope's cursor is never drawn over: off before the traces
   if (USRPESCA != nullptr) USRPESCA();
   if (CONTROLES == nullptr || DISPLAYS == nullptr) return;  // no panel before INIT
   PAUSA = false;
   bool hubo_pausa = false;
   do {
+    cursor::ocultar();  // and off while the panel serves its input
     // Read-outs refresh at the TICSVISUALIZACION-th poll, then every TICSVISUALIZACION + 1.
     CONTADOR = CONTADOR + 1;
     if (CONTADOR > TICSVISUALIZACION) CONTADOR = 0;
@@ -854,6 +860,9 @@ void UCNTRLPESCA() {
     IZQUIERDA = izq;
     CENTRO = cnt;
     DERECHA = der;
+    // The scope's cursor follows the pointer and is back on screen until the next drawing.
+    cursor::raton(x, y, izq, PAUSA);
+    cursor::mostrar();
 
     if (PAUSA) {
       hubo_pausa = true;

@@ -1,0 +1,491 @@
+// cursor - the scope's measuring cursor: hairlines and value boxes drawn over the frames
+// with save-under, read from the plotter's record.
+//
+// Sections: [state] [frames] [readings] [text] [layout] [drawing] [public]
+#include "scope/cursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gfx/graph.h"
+#include "scope/registro.h"
+#include "scope/traxp.h"
+
+namespace cursor {
+
+namespace {
+
+// ---------------------------------------------------------------- [state]
+constexpr double GRADOS_POR_SEGUNDO = 18000.0;  // 360 degrees in 20 ms (50 Hz)
+constexpr int COLOR_LINEA = traxp::VIOLETA;
+constexpr int COLOR_FONDO = traxp::BLANCO;
+constexpr int COLOR_TEXTO = traxp::NEGRO;
+
+// Pixels the cursor covers, saved before it was drawn (GETIMAGE format).
+struct Debajo {
+  int x, y;
+  std::vector<uint8_t> bits;
+};
+
+struct Estado {
+  bool activo = false;
+  int x = -1, y = -1;  // the pointer as last sampled
+  bool izquierdo = false;
+  bool pausado = false;
+  // Pins (times in seconds) and the time axis they were taken on.
+  std::optional<double> a, b;
+  double eje1 = 0.0, eje2 = 0.0;
+  bool visible = false;
+  std::vector<Debajo> debajo;
+  std::vector<Caja> cajas;
+};
+Estado e;
+
+// ---------------------------------------------------------------- [frames]
+// One frame of the screen and the channels drawn on it.
+struct Marco {
+  Rect r;
+  std::vector<int32_t> canales;
+  bool espectro = false;  // some channel shows bars
+  bool tiempo = false;    // some channel has traced points
+  double x1 = 0.0, x2 = 0.0;  // x window of the first channel with points or bars
+};
+
+bool tiene_puntos(const registro::Series& s) {
+  return std::any_of(s.begin(), s.end(), [](const auto& v) { return !v.empty(); });
+}
+
+std::vector<Marco> marcos() {
+  std::vector<Marco> lista;
+  for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
+    const traxp::CUADRO& q = traxp::CANAL[static_cast<size_t>(c)];
+    if (q.XP2 <= q.XP1 || q.YP2 <= q.YP1) continue;  // no frame laid out
+    const Rect r{q.XP1, q.YP1, q.XP2, q.YP2};
+    auto m = std::find_if(lista.begin(), lista.end(), [&](const Marco& o) {
+      return o.r.x1 == r.x1 && o.r.y1 == r.y1 && o.r.x2 == r.x2 && o.r.y2 == r.y2;
+    });
+    if (m == lista.end()) {
+      lista.push_back({r, {}, false, false, 0.0, 0.0});
+      m = lista.end() - 1;
+    }
+    m->canales.push_back(c);
+    const registro::Canal& reg = registro::canal(c);
+    const bool barras = !reg.barras.empty();
+    const bool puntos = tiene_puntos(reg.actual) || tiene_puntos(reg.anterior);
+    if ((barras || puntos) && !m->espectro && !m->tiempo) {
+      m->x1 = q.X1;
+      m->x2 = q.X2;
+    }
+    m->espectro = m->espectro || barras;
+    m->tiempo = m->tiempo || puntos;
+  }
+  return lista;
+}
+
+bool dentro(const Rect& r, int x, int y) { return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2; }
+
+bool mismo_eje(double a1, double a2, double b1, double b2) {
+  const double tol = 1e-9 * std::max(std::fabs(a2 - a1), 1e-300);
+  return std::fabs(a1 - b1) <= tol && std::fabs(a2 - b2) <= tol;
+}
+
+// The x value at the middle of a pixel column, and the column of an x value (as TRAZOXY
+// places a point).
+double x_de_columna(const Marco& m, int x) {
+  const double v = m.x1 + (x - m.r.x1 + 0.5) * (m.x2 - m.x1) / (m.r.x2 - m.r.x1);
+  return std::clamp(v, std::min(m.x1, m.x2), std::max(m.x1, m.x2));
+}
+
+int columna_de_x(const Marco& m, double v) {
+  return m.r.x1 + static_cast<int>((v - m.x1) * (m.r.x2 - m.r.x1) / (m.x2 - m.x1));
+}
+
+// ---------------------------------------------------------------- [readings]
+// What a channel's frame shows: the sweep on screen while paused; while running the last
+// complete sweep (the one on screen once it has reached the right edge, as in the units
+// that hold their picture, else the one before).
+const registro::Series& fuente(int32_t c, const Marco& m) {
+  const registro::Canal& reg = registro::canal(c);
+  if (e.pausado) return reg.actual;
+  const double tolerancia = std::fabs(m.x2 - m.x1) * 1e-3;
+  return registro::completo(reg.actual, std::max(m.x1, m.x2), tolerancia) ? reg.actual : reg.anterior;
+}
+
+Lectura leer(const Marco& m, const std::string& nombre, double t) {
+  Lectura l{nombre, t, GRADOS_POR_SEGUNDO * t, {}};
+  for (int32_t c : m.canales) {
+    const registro::Series& s = fuente(c, m);
+    if (!tiene_puntos(registro::canal(c).actual) && !tiene_puntos(registro::canal(c).anterior)) continue;
+    Traza tr{c, traxp::CANAL[static_cast<size_t>(c)].COLOR, {}};
+    for (const auto& serie : s) tr.valores.push_back(registro::valor_en(serie, t));
+    if (tr.valores.empty()) tr.valores.push_back(std::nullopt);
+    l.trazas.push_back(std::move(tr));
+  }
+  return l;
+}
+
+Lectura diferencia(const Lectura& a, const Lectura& b) {
+  Lectura d{"B-A", b.t - a.t, b.angulo - a.angulo, b.trazas};
+  for (size_t k = 0; k < d.trazas.size() && k < a.trazas.size(); ++k) {
+    auto& v = d.trazas[k].valores;
+    const auto& va = a.trazas[k].valores;
+    for (size_t s = 0; s < v.size(); ++s) {
+      if (s < va.size() && v[s] && va[s]) {
+        v[s] = *v[s] - *va[s];
+      } else {
+        v[s] = std::nullopt;
+      }
+    }
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------- [text]
+std::string formato(const char* f, double v) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, f, v == 0.0 ? 0.0 : v);  // no "-0"
+  return texto;
+}
+
+std::string texto_valor(double v) {
+  const double a = std::fabs(v);
+  return formato(a != 0.0 && (a < 1e-3 || a >= 1e5) ? "%.3e" : "%.4g", v);
+}
+
+std::string texto_valores(const Traza& t) {
+  std::string s;
+  for (size_t k = 0; k < t.valores.size(); ++k) {
+    if (k > 0) s += " / ";
+    s += t.valores[k] ? texto_valor(*t.valores[k]) : "--";
+  }
+  return s;
+}
+
+// One row of a box: a colour swatch (the trace's colour) or a label, then its cells.
+struct Fila {
+  int muestra = -1;  // colour of the swatch, -1: the first cell is a label
+  std::vector<std::string> celdas;
+};
+
+std::vector<Fila> filas_de_tiempo(const Caja& c) {
+  std::vector<Fila> filas;
+  if (c.columnas.size() > 1) {
+    Fila cabecera{-1, {""}};
+    for (const Lectura& l : c.columnas) cabecera.celdas.push_back(l.nombre);
+    filas.push_back(cabecera);
+  }
+  Fila angulo{-1, {"\xA0ngulo"}};
+  Fila tiempo{-1, {"t"}};
+  for (const Lectura& l : c.columnas) {
+    angulo.celdas.push_back(formato("%.1f\xA7", l.angulo));
+    tiempo.celdas.push_back(formato("%.3f ms", l.t * 1000.0));
+  }
+  filas.push_back(angulo);
+  filas.push_back(tiempo);
+  const size_t n = c.columnas.empty() ? 0 : c.columnas.front().trazas.size();
+  for (size_t k = 0; k < n; ++k) {
+    Fila f{c.columnas.front().trazas[k].color, {""}};
+    for (const Lectura& l : c.columnas) f.celdas.push_back(texto_valores(l.trazas[k]));
+    filas.push_back(f);
+  }
+  return filas;
+}
+
+std::vector<Fila> filas_de_espectro(const Caja& c) {
+  std::vector<Fila> filas{{-1, {"arm\xA2nico", std::to_string(c.armonico)}}};
+  for (const Traza& t : c.barras) filas.push_back({t.color, {"", texto_valores(t)}});
+  return filas;
+}
+
+// ---------------------------------------------------------------- [layout]
+constexpr int MARGEN = 4;        // inside the box's border
+constexpr int SEPARACION = 10;   // between columns
+constexpr int ANCHO_MUESTRA = 14;
+constexpr int DESPLAZAMIENTO = 8;  // between the hairline and the box
+
+void estilo_texto() {
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+  gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::TOPTEXT);
+}
+
+std::vector<int> anchos(const std::vector<Fila>& filas) {
+  std::vector<int> a;
+  for (const Fila& f : filas) {
+    if (a.size() < f.celdas.size()) a.resize(f.celdas.size(), 0);
+    for (size_t k = 0; k < f.celdas.size(); ++k) {
+      const int w = (k == 0 && f.muestra >= 0) ? ANCHO_MUESTRA : gfx::TEXTWIDTH(f.celdas[k]);
+      a[k] = std::max(a[k], w);
+    }
+  }
+  return a;
+}
+
+// The box beside the hairline at column x, on the side where it fits, within the frame.
+Rect lugar_de_caja(const Rect& marco, int x, int ancho, int alto) {
+  int x1 = x + DESPLAZAMIENTO;
+  if (x1 + ancho - 1 > marco.x2 - 2) x1 = x - DESPLAZAMIENTO - ancho + 1;
+  x1 = std::max(x1, marco.x1 + 2);
+  const int y1 = marco.y1 + 3;
+  return {x1, y1, std::min(x1 + ancho - 1, marco.x2), std::min(y1 + alto - 1, marco.y2)};
+}
+
+// A letter naming a pin, at the foot of its hairline.
+Rect lugar_de_letra(const Rect& marco, int x, const std::string& letra) {
+  const int w = gfx::TEXTWIDTH(letra);
+  const int h = gfx::TEXTHEIGHT("H");
+  return {std::min(x + 2, marco.x2), std::max(marco.y2 - h - 1, marco.y1),
+          std::min(x + 2 + w, marco.x2), marco.y2 - 1};
+}
+
+// Everything to draw in one frame.
+struct Dibujo {
+  Rect marco;
+  std::vector<int> lineas_x;
+  std::vector<bool> lineas_fijas;  // a pin (dashed) or the live cursor (solid)
+  std::vector<std::pair<Rect, std::string>> letras;
+  std::vector<Fila> filas;
+  std::vector<int> anchos;
+  Rect caja{};
+  bool con_caja = false;
+};
+
+// ---------------------------------------------------------------- [drawing]
+// Horizontal lines of one colour: a filled rectangle that leaves the fill style alone.
+void rellenar(int x1, int y1, int x2, int y2, int color) {
+  gfx::SETCOLOR(color);
+  for (int y = y1; y <= y2; ++y) gfx::LINE(x1, y, x2, y);
+}
+
+// Each piece is drawn through a viewport clipped to the rectangle saved for it, so that
+// nothing outside what was saved is ever touched.
+void dibujar(const Dibujo& d) {
+  const Rect& m = d.marco;
+  gfx::SETCOLOR(COLOR_LINEA);
+  for (size_t k = 0; k < d.lineas_x.size(); ++k) {
+    const int x = d.lineas_x[k];
+    gfx::SETVIEWPORT(x, m.y1 + 1, x, m.y2 - 1, true);
+    gfx::SETLINESTYLE(d.lineas_fijas[k] ? gfx::DASHEDLN : gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+    gfx::LINE(0, 0, 0, m.y2 - m.y1 - 2);
+  }
+  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+  for (const auto& [r, letra] : d.letras) {
+    gfx::SETVIEWPORT(r.x1, r.y1, r.x2, r.y2, true);
+    gfx::OUTTEXTXY(0, 0, letra);
+  }
+  if (!d.con_caja) return;
+  const Rect& c = d.caja;
+  gfx::SETVIEWPORT(c.x1, c.y1, c.x2, c.y2, true);
+  const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+  rellenar(0, 0, w, h, COLOR_FONDO);
+  gfx::SETCOLOR(COLOR_TEXTO);
+  gfx::RECTANGLE(0, 0, w, h);
+  const int alto = gfx::TEXTHEIGHT("H");
+  int y = MARGEN;
+  for (const Fila& f : d.filas) {
+    int x = MARGEN;
+    for (size_t k = 0; k < f.celdas.size(); ++k) {
+      if (k == 0 && f.muestra >= 0) {
+        const int ym = y + alto / 2;
+        rellenar(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3, f.muestra);
+        gfx::SETCOLOR(COLOR_TEXTO);
+        gfx::RECTANGLE(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3);
+      } else {
+        gfx::SETCOLOR(COLOR_TEXTO);
+        gfx::OUTTEXTXY(x, y, f.celdas[k]);
+      }
+      x += d.anchos[k] + SEPARACION;
+    }
+    y += alto;
+  }
+}
+
+void guardar(const Rect& r) {
+  Debajo d{r.x1, r.y1, std::vector<uint8_t>(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2))};
+  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, d.bits.data());
+  e.debajo.push_back(std::move(d));
+}
+
+// The kit's settings that the cursor changes, put back afterwards.
+struct Ajustes {
+  gfx::ViewPortType vista;
+  gfx::LineSettingsType linea;
+  gfx::TextSettingsType texto;
+  int color;
+
+  Ajustes() {
+    gfx::GETVIEWSETTINGS(vista);
+    gfx::GETLINESETTINGS(linea);
+    gfx::GETTEXTSETTINGS(texto);
+    color = gfx::GETCOLOR();
+    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  }
+  ~Ajustes() {
+    gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+    gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
+    gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
+    gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
+    gfx::SETCOLOR(color);
+  }
+  Ajustes(const Ajustes&) = delete;
+  Ajustes& operator=(const Ajustes&) = delete;
+};
+
+// The box's size for its rows, and its place beside column x.
+void medir_caja(Dibujo& d, int x) {
+  d.anchos = anchos(d.filas);
+  int ancho = 2 * MARGEN - SEPARACION + 1;
+  for (int a : d.anchos) ancho += a + SEPARACION;
+  const int alto = 2 * MARGEN + static_cast<int>(d.filas.size()) * gfx::TEXTHEIGHT("H") + 1;
+  d.caja = lugar_de_caja(d.marco, x, ancho, alto);
+  d.con_caja = true;
+}
+
+// The spectrum chart under the pointer: the harmonic and each channel's bar there.
+std::vector<Dibujo> dibujos_de_espectro(const Marco& m) {
+  const auto posicion = static_cast<int32_t>(std::floor(x_de_columna(m, e.x)));
+  Caja caja{m.canales.front(), m.r, {}, true, {}, 0, {}, {}};
+  bool hay = false;
+  for (int32_t c : m.canales) {
+    for (const registro::Barra& b : registro::canal(c).barras) {
+      if (b.posicion != posicion) continue;
+      caja.armonico = b.armonico;
+      caja.barras.push_back({c, b.color, {b.valor}});
+      hay = true;
+    }
+  }
+  if (!hay) return {};
+  Dibujo d;
+  d.marco = m.r;
+  d.filas = filas_de_espectro(caja);
+  medir_caja(d, e.x);
+  caja.caja = d.caja;
+  e.cajas.push_back(caja);
+  return {d};
+}
+
+// Every frame on the pointer's time axis: hairlines of the live cursor and the pins, and
+// a box of readings.
+std::vector<Dibujo> dibujos_de_tiempo(const std::vector<Marco>& todos, const Marco& bajo) {
+  const double t = x_de_columna(bajo, e.x);
+  const bool pines = e.a && mismo_eje(e.eje1, e.eje2, bajo.x1, bajo.x2);
+  std::vector<Dibujo> dibujos;
+  for (const Marco& m : todos) {
+    if (!m.tiempo || m.espectro || !mismo_eje(m.x1, m.x2, bajo.x1, bajo.x2)) continue;
+    Caja caja{m.canales.front(), m.r, {}, false, {}, 0, {}, {}};
+    Dibujo d;
+    d.marco = m.r;
+    const int x_vivo = columna_de_x(m, t);
+    d.lineas_x.push_back(x_vivo);
+    d.lineas_fijas.push_back(false);
+    if (pines) {
+      caja.columnas.push_back(leer(m, "A", *e.a));
+      d.lineas_x.push_back(columna_de_x(m, *e.a));
+      d.lineas_fijas.push_back(true);
+      d.letras.push_back({lugar_de_letra(m.r, d.lineas_x.back(), "A"), "A"});
+      if (e.b) {
+        caja.columnas.push_back(leer(m, "B", *e.b));
+        caja.columnas.push_back(diferencia(caja.columnas[0], caja.columnas[1]));
+        d.lineas_x.push_back(columna_de_x(m, *e.b));
+        d.lineas_fijas.push_back(true);
+        d.letras.push_back({lugar_de_letra(m.r, d.lineas_x.back(), "B"), "B"});
+      } else {
+        caja.columnas.push_back(leer(m, "cursor", t));
+      }
+    } else {
+      caja.columnas.push_back(leer(m, "cursor", t));
+    }
+    d.filas = filas_de_tiempo(caja);
+    medir_caja(d, x_vivo);
+    caja.caja = d.caja;
+    caja.lineas_x = d.lineas_x;
+    e.cajas.push_back(std::move(caja));
+    dibujos.push_back(std::move(d));
+  }
+  return dibujos;
+}
+
+std::optional<Marco> marco_bajo(const std::vector<Marco>& todos) {
+  for (const Marco& m : todos) {
+    if (dentro(m.r, e.x, e.y) && (m.espectro || m.tiempo)) return m;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [public]
+bool activo() { return e.activo; }
+
+void conmutar() {
+  e.activo = !e.activo;
+  if (!e.activo) {
+    e.a.reset();
+    e.b.reset();
+  }
+}
+
+void reiniciar() { e = Estado(); }
+
+void ocultar() {
+  if (!e.visible) return;
+  e.visible = false;
+  if (!gfx::graph_open()) {  // the window was closed under it: nothing to put back
+    e.debajo.clear();
+    return;
+  }
+  const Ajustes ajustes;
+  // Every piece was saved before anything of the cursor was drawn: any order restores.
+  for (const Debajo& d : e.debajo) gfx::PUTIMAGE(d.x, d.y, d.bits.data(), gfx::COPYPUT);
+  e.debajo.clear();
+}
+
+void raton(int x, int y, bool izquierdo, bool pausado) {
+  const bool pulsado = izquierdo && !e.izquierdo;
+  e.x = x;
+  e.y = y;
+  e.izquierdo = izquierdo;
+  e.pausado = pausado;
+  if (!pulsado || !e.activo) return;
+  const std::vector<Marco> todos = marcos();
+  const std::optional<Marco> m = marco_bajo(todos);
+  if (!m || m->espectro) return;
+  const double t = x_de_columna(*m, x);
+  if (!e.a || !mismo_eje(e.eje1, e.eje2, m->x1, m->x2)) {
+    e.a = t;
+    e.b.reset();
+    e.eje1 = m->x1;
+    e.eje2 = m->x2;
+  } else if (!e.b) {
+    e.b = t;
+  } else {
+    e.a = t;  // a third click starts a new pair
+    e.b.reset();
+  }
+}
+
+void mostrar() {
+  ocultar();
+  e.cajas.clear();
+  if (!e.activo || !gfx::graph_open()) return;
+  const std::vector<Marco> todos = marcos();
+  const std::optional<Marco> m = marco_bajo(todos);
+  if (!m) return;
+  const Ajustes ajustes;
+  estilo_texto();
+  const std::vector<Dibujo> dibujos = m->espectro ? dibujos_de_espectro(*m) : dibujos_de_tiempo(todos, *m);
+  // Save all that will be covered before drawing any of it.
+  for (const Dibujo& d : dibujos) {
+    for (int x : d.lineas_x) guardar({x, d.marco.y1 + 1, x, d.marco.y2 - 1});
+    for (const auto& letra : d.letras) guardar(letra.first);
+    if (d.con_caja) guardar(d.caja);
+  }
+  for (const Dibujo& d : dibujos) dibujar(d);
+  e.visible = !e.debajo.empty();
+}
+
+bool visible() { return e.visible; }
+
+const std::vector<Caja>& cajas() { return e.cajas; }
+
+}  // namespace cursor
