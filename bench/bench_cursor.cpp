@@ -1,7 +1,7 @@
-// bench_cursor - what the scope's measuring cursor adds to every accepted step: the panel
-// hides it before the simulation draws and shows it again after its poll. Measured on
-// the screen of unit 31 (four frames on one time axis), with the live cursor alone and
-// with pins A and B, against the cost of one step of that unit.
+// bench_cursor - what the scope's measuring cursor costs on the screen of unit 31 (four
+// frames on one time axis), with the live cursor alone (0) and with pins A and B (1):
+// after every step the panel's poll checks it against the screen (and repairs what a
+// trace drew over it); a move of the mouse redraws it.
 #include <benchmark/benchmark.h>
 
 #include "engine/simul4.h"
@@ -41,15 +41,38 @@ void preparar(bool pines) {
   cursor::raton(m.XP1 + w / 3, y, false, false);
 }
 
-void oculta_y_muestra(benchmark::State& state) {
+// One step's poll with nothing changed: the cursor is compared with the screen.
+void paso(benchmark::State& state) {
+  preparar(state.range(0) != 0);
+  cursor::mostrar();
+  for (auto _ : state) cursor::mostrar();
+  state.counters["boxes"] = static_cast<double>(cursor::cajas().size());
+}
+
+// A step whose trace crosses the cursor's hairline: the pixels drawn over go beneath it.
+void paso_que_cruza(benchmark::State& state) {
+  preparar(state.range(0) != 0);
+  cursor::mostrar();
+  const traxp::CUADRO& m = traxp::CANAL[2];
+  const int x = cursor::cajas().front().lineas_x.front();
+  for (auto _ : state) {
+    gfx::SETCOLOR(traxp::AZUL);
+    gfx::LINE(x - 3, (m.YP1 + m.YP2) / 2, x + 3, (m.YP1 + m.YP2) / 2);
+    cursor::mostrar();
+  }
+}
+
+// A move of the mouse: the cursor taken off and drawn anew.
+void redibujo(benchmark::State& state) {
   preparar(state.range(0) != 0);
   for (auto _ : state) {
     cursor::ocultar();
     cursor::mostrar();
   }
-  state.counters["boxes"] = static_cast<double>(cursor::cajas().size());
 }
 
-BENCHMARK(oculta_y_muestra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paso)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paso_que_cruza)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redibujo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

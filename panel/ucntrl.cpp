@@ -728,6 +728,7 @@ void atender_teclado() {
     CONTROLES->ACTUARONKEY(SIN_TECLA);
     return;
   }
+  cursor::ocultar();  // a key may open a window over the frames: the scope's cursor goes first
   const char c = gfx::READKEY();
   if (extendida_pendiente) {
     extendida_pendiente = false;
@@ -833,13 +834,11 @@ void UCNTRLINICIO() {
 
 void UCNTRLPESCA() {
   RATON::PUNTERO_ON();
-  cursor::ocultar();  // the scope's cursor is never drawn over: off before the traces
   if (USRPESCA != nullptr) USRPESCA();
   if (CONTROLES == nullptr || DISPLAYS == nullptr) return;  // no panel before INIT
   PAUSA = false;
   bool hubo_pausa = false;
   do {
-    cursor::ocultar();  // and off while the panel serves its input
     // Read-outs refresh at the TICSVISUALIZACION-th poll, then every TICSVISUALIZACION + 1.
     CONTADOR = CONTADOR + 1;
     if (CONTADOR > TICSVISUALIZACION) CONTADOR = 0;
@@ -852,6 +851,7 @@ void UCNTRLPESCA() {
     uint16_t x = 0, y = 0;
     bool izq = false, cnt = false, der = false;
     RATON::LEER_RATON(x, y, izq, cnt, der);
+    if (izq != IZQUIERDA || der != DERECHA) cursor::ocultar();  // so may a click
     if (x != XX || y != YY) CONTROLES->ACTUARONMOUSE(x, y, MOVIMIENTO);
     if (izq != IZQUIERDA) CONTROLES->ACTUARONMOUSE(x, y, izq ? BOTONIZQABAJO : BOTONIZQARRIBA);
     if (der != DERECHA) CONTROLES->ACTUARONMOUSE(x, y, der ? BOTONDERABAJO : BOTONDERARRIBA);
@@ -860,7 +860,7 @@ void UCNTRLPESCA() {
     IZQUIERDA = izq;
     CENTRO = cnt;
     DERECHA = der;
-    // The scope's cursor follows the pointer and is back on screen until the next drawing.
+    // The scope's cursor takes in what was drawn under it and follows the pointer.
     cursor::raton(x, y, izq, PAUSA);
     cursor::mostrar();
 

@@ -22,10 +22,43 @@ constexpr int COLOR_LINEA = traxp::VIOLETA;
 constexpr int COLOR_FONDO = traxp::BLANCO;
 constexpr int COLOR_TEXTO = traxp::NEGRO;
 
-// Pixels the cursor covers, saved before it was drawn (GETIMAGE format).
-struct Debajo {
-  int x, y;
-  std::vector<uint8_t> bits;
+// The cursor draws palette colour c as colour PRIMER_COLOR + c, with the same RGB: no
+// other drawing of the program uses those numbers, so a pixel of the cursor that shows
+// anything else has been drawn over since.
+void colores_propios() {
+  for (int c = 0; c < 16; ++c) gfx::set_rgb(PRIMER_COLOR + c, gfx::PALETTE[c]);
+}
+int propio(int color) { return PRIMER_COLOR + (color & 15); }
+
+// One rectangle the cursor covers: what lies beneath it (GETIMAGE format) and what the
+// cursor shows there (row by row).
+struct Pieza {
+  Rect r;
+  std::vector<uint8_t> debajo;
+  std::vector<uint8_t> encima;
+
+  size_t area() const { return static_cast<size_t>(r.x2 - r.x1 + 1) * static_cast<size_t>(r.y2 - r.y1 + 1); }
+  uint8_t* pixeles_debajo() { return debajo.data() + debajo.size() - area(); }
+};
+
+// One row of a box: a colour swatch (the trace's colour) or a label, then its cells.
+struct Fila {
+  int muestra = -1;  // colour of the swatch, -1: the first cell is a label
+  std::vector<std::string> celdas;
+  bool operator==(const Fila&) const = default;
+};
+
+// Everything to draw in one frame.
+struct Dibujo {
+  Rect marco;
+  std::vector<int> lineas_x;
+  std::vector<bool> lineas_fijas;  // a pin (dashed) or the live cursor (solid)
+  std::vector<std::pair<Rect, std::string>> letras;
+  std::vector<Fila> filas;
+  std::vector<int> anchos;
+  Rect caja{};
+  bool con_caja = false;
+  bool operator==(const Dibujo&) const = default;
 };
 
 struct Estado {
@@ -36,9 +69,19 @@ struct Estado {
   // Pins (times in seconds) and the time axis they were taken on.
   std::optional<double> a, b;
   double eje1 = 0.0, eje2 = 0.0;
-  bool visible = false;
-  std::vector<Debajo> debajo;
+  std::vector<Pieza> piezas;       // on screen now
+  std::vector<Dibujo> dibujados;   // what they show
   std::vector<Caja> cajas;
+  // What the boxes were last read from: while it stays the same, they are not read again.
+  struct Clave {
+    bool activo;
+    int x, y;
+    std::optional<double> a, b;
+    bool pausado;
+    uint64_t generacion;
+    bool operator==(const Clave&) const = default;
+  };
+  std::optional<Clave> leido;
 };
 Estado e;
 
@@ -162,11 +205,6 @@ std::string texto_valores(const Traza& t) {
   return s;
 }
 
-// One row of a box: a colour swatch (the trace's colour) or a label, then its cells.
-struct Fila {
-  int muestra = -1;  // colour of the swatch, -1: the first cell is a label
-  std::vector<std::string> celdas;
-};
 
 std::vector<Fila> filas_de_tiempo(const Caja& c) {
   std::vector<Fila> filas;
@@ -238,22 +276,10 @@ Rect lugar_de_letra(const Rect& marco, int x, const std::string& letra) {
           std::min(x + 2 + w, marco.x2), marco.y2 - 1};
 }
 
-// Everything to draw in one frame.
-struct Dibujo {
-  Rect marco;
-  std::vector<int> lineas_x;
-  std::vector<bool> lineas_fijas;  // a pin (dashed) or the live cursor (solid)
-  std::vector<std::pair<Rect, std::string>> letras;
-  std::vector<Fila> filas;
-  std::vector<int> anchos;
-  Rect caja{};
-  bool con_caja = false;
-};
-
 // ---------------------------------------------------------------- [drawing]
 // Horizontal lines of one colour: a filled rectangle that leaves the fill style alone.
 void rellenar(int x1, int y1, int x2, int y2, int color) {
-  gfx::SETCOLOR(color);
+  gfx::SETCOLOR(propio(color));
   for (int y = y1; y <= y2; ++y) gfx::LINE(x1, y, x2, y);
 }
 
@@ -261,7 +287,7 @@ void rellenar(int x1, int y1, int x2, int y2, int color) {
 // nothing outside what was saved is ever touched.
 void dibujar(const Dibujo& d) {
   const Rect& m = d.marco;
-  gfx::SETCOLOR(COLOR_LINEA);
+  gfx::SETCOLOR(propio(COLOR_LINEA));
   for (size_t k = 0; k < d.lineas_x.size(); ++k) {
     const int x = d.lineas_x[k];
     gfx::SETVIEWPORT(x, m.y1 + 1, x, m.y2 - 1, true);
@@ -278,7 +304,7 @@ void dibujar(const Dibujo& d) {
   gfx::SETVIEWPORT(c.x1, c.y1, c.x2, c.y2, true);
   const int w = c.x2 - c.x1, h = c.y2 - c.y1;
   rellenar(0, 0, w, h, COLOR_FONDO);
-  gfx::SETCOLOR(COLOR_TEXTO);
+  gfx::SETCOLOR(propio(COLOR_TEXTO));
   gfx::RECTANGLE(0, 0, w, h);
   const int alto = gfx::TEXTHEIGHT("H");
   int y = MARGEN;
@@ -288,10 +314,10 @@ void dibujar(const Dibujo& d) {
       if (k == 0 && f.muestra >= 0) {
         const int ym = y + alto / 2;
         rellenar(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3, f.muestra);
-        gfx::SETCOLOR(COLOR_TEXTO);
+        gfx::SETCOLOR(propio(COLOR_TEXTO));
         gfx::RECTANGLE(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3);
       } else {
-        gfx::SETCOLOR(COLOR_TEXTO);
+        gfx::SETCOLOR(propio(COLOR_TEXTO));
         gfx::OUTTEXTXY(x, y, f.celdas[k]);
       }
       x += d.anchos[k] + SEPARACION;
@@ -300,10 +326,29 @@ void dibujar(const Dibujo& d) {
   }
 }
 
+// The pixels of r as they are on screen, row by row: straight from the framebuffer when
+// it is the canvas itself, else through the kit's image copy.
+void leer(const Rect& r, std::vector<uint8_t>& pixeles) {
+  const size_t w = static_cast<size_t>(r.x2 - r.x1 + 1), h = static_cast<size_t>(r.y2 - r.y1 + 1);
+  pixeles.resize(w * h);
+  const std::vector<uint8_t>& fb = gfx::framebuffer();
+  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
+  if (fb.size() == ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
+    for (size_t f = 0; f < h; ++f) {
+      const uint8_t* fila = fb.data() + (static_cast<size_t>(r.y1) + f) * ancho + static_cast<size_t>(r.x1);
+      std::copy(fila, fila + w, pixeles.begin() + static_cast<std::ptrdiff_t>(f * w));
+    }
+    return;
+  }
+  std::vector<uint8_t> imagen(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
+  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, imagen.data());
+  std::copy(imagen.end() - static_cast<std::ptrdiff_t>(w * h), imagen.end(), pixeles.begin());
+}
+
 void guardar(const Rect& r) {
-  Debajo d{r.x1, r.y1, std::vector<uint8_t>(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2))};
-  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, d.bits.data());
-  e.debajo.push_back(std::move(d));
+  Pieza p{r, std::vector<uint8_t>(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2)), {}};
+  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, p.debajo.data());
+  e.piezas.push_back(std::move(p));
 }
 
 // The kit's settings that the cursor changes, put back afterwards.
@@ -427,17 +472,77 @@ void conmutar() {
 
 void reiniciar() { e = Estado(); }
 
-void ocultar() {
-  if (!e.visible) return;
-  e.visible = false;
+// Pixels of the cursor that something else has drawn over since it was shown: what was
+// drawn there is what now lies beneath the cursor, and the cursor's pixel goes back on
+// top. Exact, since nothing else draws in the cursor's colours.
+// The cursor's own pixels of a piece are still all on screen.
+bool intacta(const Pieza& p) {
+  const std::vector<uint8_t>& fb = gfx::framebuffer();
+  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
+  if (fb.size() != ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
+    static std::vector<uint8_t> ahora;
+    leer(p.r, ahora);
+    return ahora == p.encima;
+  }
+  const auto w = static_cast<size_t>(p.r.x2 - p.r.x1 + 1);
+  for (size_t f = 0, h = static_cast<size_t>(p.r.y2 - p.r.y1 + 1); f < h; ++f) {
+    const uint8_t* fila = fb.data() + (static_cast<size_t>(p.r.y1) + f) * ancho + static_cast<size_t>(p.r.x1);
+    if (!std::equal(fila, fila + w, p.encima.begin() + static_cast<std::ptrdiff_t>(f * w))) return false;
+  }
+  return true;
+}
+
+void reparar() {
+  if (e.piezas.empty()) return;
   if (!gfx::graph_open()) {  // the window was closed under it: nothing to put back
-    e.debajo.clear();
+    e.piezas.clear();
+    e.dibujados.clear();
     return;
   }
+  // All pieces are read before any pixel goes back: where pieces overlap, each of them
+  // must see what was drawn there.
+  static std::vector<std::vector<uint8_t>> ahora;
+  ahora.resize(e.piezas.size());
+  bool cambio = false;
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    ahora[k].clear();
+    if (intacta(e.piezas[k])) continue;
+    leer(e.piezas[k].r, ahora[k]);
+    cambio = true;
+  }
+  if (!cambio) return;
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    Pieza& p = e.piezas[k];
+    uint8_t* debajo = p.pixeles_debajo();
+    for (size_t i = 0; i < ahora[k].size(); ++i) {
+      if (ahora[k][i] != p.encima[i]) debajo[i] = ahora[k][i];
+    }
+  }
+  // One-pixel lines: the kit's PUTPIXEL knows only the 16 palette colours.
+  const Ajustes ajustes;
+  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    const Pieza& p = e.piezas[k];
+    const int w = p.r.x2 - p.r.x1 + 1;
+    for (size_t i = 0; i < ahora[k].size(); ++i) {
+      if (ahora[k][i] == p.encima[i]) continue;
+      const int x = p.r.x1 + static_cast<int>(i) % w, y = p.r.y1 + static_cast<int>(i) / w;
+      gfx::SETCOLOR(p.encima[i]);
+      gfx::LINE(x, y, x, y);
+    }
+  }
+}
+
+void ocultar() {
+  if (e.piezas.empty()) return;
+  reparar();
+  if (e.piezas.empty()) return;
   const Ajustes ajustes;
   // Every piece was saved before anything of the cursor was drawn: any order restores.
-  for (const Debajo& d : e.debajo) gfx::PUTIMAGE(d.x, d.y, d.bits.data(), gfx::COPYPUT);
-  e.debajo.clear();
+  for (const Pieza& p : e.piezas) gfx::PUTIMAGE(p.r.x1, p.r.y1, p.debajo.data(), gfx::COPYPUT);
+  e.piezas.clear();
+  e.dibujados.clear();
+  e.leido.reset();
 }
 
 void raton(int x, int y, bool izquierdo, bool pausado) {
@@ -465,15 +570,28 @@ void raton(int x, int y, bool izquierdo, bool pausado) {
 }
 
 void mostrar() {
-  ocultar();
+  reparar();
+  const Estado::Clave clave{e.activo, e.x, e.y, e.a, e.b, e.pausado, registro::generacion()};
+  if (!e.piezas.empty() && e.leido == clave) return;  // on screen as it should be
   e.cajas.clear();
-  if (!e.activo || !gfx::graph_open()) return;
-  const std::vector<Marco> todos = marcos();
-  const std::optional<Marco> m = marco_bajo(todos);
-  if (!m) return;
+  std::vector<Dibujo> dibujos;
+  if (e.activo && gfx::graph_open()) {
+    const std::vector<Marco> todos = marcos();
+    if (const std::optional<Marco> m = marco_bajo(todos)) {
+      const Ajustes ajustes;
+      estilo_texto();
+      dibujos = m->espectro ? dibujos_de_espectro(*m) : dibujos_de_tiempo(todos, *m);
+    }
+  }
+  if (!e.piezas.empty() && dibujos == e.dibujados) {  // already on screen
+    e.leido = clave;
+    return;
+  }
+  ocultar();
+  if (dibujos.empty()) return;
   const Ajustes ajustes;
   estilo_texto();
-  const std::vector<Dibujo> dibujos = m->espectro ? dibujos_de_espectro(*m) : dibujos_de_tiempo(todos, *m);
+  colores_propios();
   // Save all that will be covered before drawing any of it.
   for (const Dibujo& d : dibujos) {
     for (int x : d.lineas_x) guardar({x, d.marco.y1 + 1, x, d.marco.y2 - 1});
@@ -481,10 +599,12 @@ void mostrar() {
     if (d.con_caja) guardar(d.caja);
   }
   for (const Dibujo& d : dibujos) dibujar(d);
-  e.visible = !e.debajo.empty();
+  for (Pieza& p : e.piezas) leer(p.r, p.encima);
+  e.dibujados = std::move(dibujos);
+  e.leido = clave;
 }
 
-bool visible() { return e.visible; }
+bool visible() { return !e.piezas.empty(); }
 
 const std::vector<Caja>& cajas() { return e.cajas; }
 

@@ -5,10 +5,14 @@
 // height of the bar under the mouse. A click pins cursor A, a second click cursor B and
 // shows the differences B - A. The key C switches it on and off (off at start).
 //
-// The cursor is drawn over the picture with the pixels it covers saved, and put back
-// before anything else is drawn: the panel's poll hides it before the simulation draws
-// and before the panel serves its input, and shows it again at the end of each poll. So
-// no trace is ever drawn over it and nothing of it remains once it is gone.
+// The cursor is drawn over the picture with the pixels it covers saved, in colours of its
+// own (copies of the palette's, numbered from PRIMER_COLOR) that nothing else draws in.
+// Whatever the simulation draws where the cursor stands is thus recognised at the end of
+// the panel's poll: it becomes what lies beneath the cursor, and the cursor's pixels go
+// back on top. Before the panel serves a key or a click (which may open a window over
+// the frames) the cursor is taken off altogether. So no trace stays drawn over it, and
+// once it is gone the screen is exactly what it would have been without it, at the cost
+// of comparing its few rectangles with the screen after every step.
 //
 // Values come from the plotter's record (scope/registro.h): from the last complete sweep
 // while the simulation runs, from what the frames show while it is paused.
@@ -23,6 +27,9 @@
 
 namespace cursor {
 
+// The cursor draws palette colour c in colour PRIMER_COLOR + c (same RGB).
+constexpr int PRIMER_COLOR = 240;
+
 // ---------------------------------------------------------------- [switching]
 bool activo();
 // On, or off (which forgets the pins and takes the cursor off the screen at the next
@@ -32,13 +39,17 @@ void conmutar();
 void reiniciar();
 
 // ---------------------------------------------------------------- [the panel's poll]
-// Puts back every pixel the cursor covers. Call before anything is drawn.
+// Takes the cursor off the screen: every pixel it covers shows what lies beneath it.
 void ocultar();
+// Takes in what has been drawn over the cursor since it was shown (it now lies beneath)
+// and puts the cursor's pixels back on top.
+void reparar();
 // The pointer as the poll sampled it (canvas pixels, left button down) and whether the
 // simulation is paused. A press of the left button over a time frame pins a cursor.
 void raton(int x, int y, bool izquierdo, bool pausado);
-// Draws the cursor for the present state, saving what it covers; nothing when it is off
-// or the pointer is outside the frames.
+// Brings the screen up to the present state: repairs the cursor, and redraws it when it
+// has changed (saving what it covers), or takes it off when it is off or the pointer is
+// outside the frames.
 void mostrar();
 bool visible();
 
@@ -61,6 +72,7 @@ struct Lectura {
 
 struct Rect {
   int x1, y1, x2, y2;
+  bool operator==(const Rect&) const = default;
 };
 
 // The box of one frame, as drawn.

@@ -23,12 +23,14 @@ struct Reparto {
 
 std::array<Canal, traxp::NCANALESMAX + 1> canales;
 std::array<Reparto, traxp::NCANALESMAX + 1> repartos;
+uint64_t cambios = 0;
 
 bool valido(int32_t n) { return n >= 0 && n <= traxp::NCANALESMAX; }
 
 // The sweep on screen becomes the sweep before; the new one starts empty (the vectors
 // keep their room, so a sweep allocates nothing once the first has run).
 void pasar_a_anterior(int32_t n) {
+  ++cambios;
   Canal& c = canales[static_cast<size_t>(n)];
   std::swap(c.actual, c.anterior);
   c.actual.resize(c.anterior.size());
@@ -69,10 +71,13 @@ void punto(int32_t n, double x, double y, bool pluma_arriba) {
   const bool corte = serie.empty() || r.trazo_de_serie[r.orden] != r.trazo;
   r.trazo_de_serie[r.orden] = r.trazo;
   serie.push_back({x, y, corte});
+  const traxp::CUADRO& q = traxp::CANAL[static_cast<size_t>(n)];
+  if (x >= std::max(q.X1, q.X2)) ++cambios;  // the sweep is complete
 }
 
 void borrado(int32_t n) {
   if (!valido(n)) return;
+  ++cambios;
   const traxp::CUADRO& marco = traxp::CANAL[static_cast<size_t>(n)];
   for (int32_t k = 0; k <= traxp::NCANALESMAX; ++k) {
     if (!mismo_marco(traxp::CANAL[static_cast<size_t>(k)], marco)) continue;
@@ -86,6 +91,7 @@ void borrado(int32_t n) {
 
 void barra(int32_t n, const Barra& b) {
   if (!valido(n)) return;
+  ++cambios;
   auto& barras = canales[static_cast<size_t>(n)].barras;
   const auto misma = std::find_if(barras.begin(), barras.end(),
                                   [&](const Barra& o) { return o.posicion == b.posicion; });
@@ -97,15 +103,20 @@ void barra(int32_t n, const Barra& b) {
 }
 
 void barras_nuevas(int32_t n) {
-  if (valido(n)) canales[static_cast<size_t>(n)].barras.clear();
+  if (!valido(n)) return;
+  ++cambios;
+  canales[static_cast<size_t>(n)].barras.clear();
 }
 
 void vaciar() {
   canales = {};
   repartos = {};
+  ++cambios;
 }
 
 // ---------------------------------------------------------------- [reading]
+uint64_t generacion() { return cambios; }
+
 std::optional<double> valor_en(const std::vector<Punto>& serie, double x) {
   if (serie.empty() || std::isnan(x)) return std::nullopt;
   // The first point beyond x; the segment that holds x ends there.

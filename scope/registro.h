@@ -56,6 +56,11 @@ void barras_nuevas(int32_t n);
 void vaciar();
 
 // ---------------------------------------------------------------- [reading]
+// Counts the changes that can change a reading of the record: a frame cleared, a sweep
+// moved to the one before, bars drawn, a trace reaching its frame's right edge. Points
+// added inside a sweep in progress do not count.
+uint64_t generacion();
+
 // The value of a series at x, on the straight segment the plotter drew there; none
 // outside the traced span or in a gap between two traces.
 std::optional<double> valor_en(const std::vector<Punto>& serie, double x);

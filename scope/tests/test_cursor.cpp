@@ -153,7 +153,7 @@ TEST_F(Cursor, StartsOffKeyCSwitchesItOnAndOffAndOutsideTheFramesNothingShows) {
   // The hairline stands on the same instant in both time frames, not on the spectrum.
   ASSERT_EQ(cursor::cajas().size(), 2u);
   for (int c : {0, 1}) {
-    EXPECT_EQ(prueba::pixel(x_de(c, t_de(0, x)), marco(c).YP2 - 2), traxp::VIOLETA) << "frame " << c;
+    EXPECT_EQ(prueba::pixel(x_de(c, t_de(0, x)), marco(c).YP2 - 2), cursor::PRIMER_COLOR + traxp::VIOLETA) << "frame " << c;
   }
 
   // Outside the frames (the panel, the margins between frames) nothing is drawn.
