@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "gfx/graph.h"
-#include "scope/registro.h"
+#include "scope/trazado.h"
 #include "scope/traxp.h"
 
 namespace cursor {
@@ -95,7 +95,7 @@ struct Marco {
   double x1 = 0.0, x2 = 0.0;  // x window of the first channel with points or bars
 };
 
-bool tiene_puntos(const registro::Series& s) {
+bool tiene_puntos(const trazado::Series& s) {
   return std::any_of(s.begin(), s.end(), [](const auto& v) { return !v.empty(); });
 }
 
@@ -113,7 +113,7 @@ std::vector<Marco> marcos() {
       m = lista.end() - 1;
     }
     m->canales.push_back(c);
-    const registro::Canal& reg = registro::canal(c);
+    const trazado::Canal& reg = trazado::canal(c);
     const bool barras = !reg.barras.empty();
     const bool puntos = tiene_puntos(reg.actual) || tiene_puntos(reg.anterior);
     if ((barras || puntos) && !m->espectro && !m->tiempo) {
@@ -148,20 +148,20 @@ int columna_de_x(const Marco& m, double v) {
 // What a channel's frame shows: the sweep on screen while paused; while running the last
 // complete sweep (the one on screen once it has reached the right edge, as in the units
 // that hold their picture, else the one before).
-const registro::Series& fuente(int32_t c, const Marco& m) {
-  const registro::Canal& reg = registro::canal(c);
+const trazado::Series& fuente(int32_t c, const Marco& m) {
+  const trazado::Canal& reg = trazado::canal(c);
   if (e.pausado) return reg.actual;
   const double tolerancia = std::fabs(m.x2 - m.x1) * 1e-3;
-  return registro::completo(reg.actual, std::max(m.x1, m.x2), tolerancia) ? reg.actual : reg.anterior;
+  return trazado::completo(reg.actual, std::max(m.x1, m.x2), tolerancia) ? reg.actual : reg.anterior;
 }
 
 Lectura leer(const Marco& m, const std::string& nombre, double t) {
   Lectura l{nombre, t, GRADOS_POR_SEGUNDO * t, {}};
   for (int32_t c : m.canales) {
-    const registro::Series& s = fuente(c, m);
-    if (!tiene_puntos(registro::canal(c).actual) && !tiene_puntos(registro::canal(c).anterior)) continue;
+    const trazado::Series& s = fuente(c, m);
+    if (!tiene_puntos(trazado::canal(c).actual) && !tiene_puntos(trazado::canal(c).anterior)) continue;
     Traza tr{c, traxp::CANAL[static_cast<size_t>(c)].COLOR, {}};
-    for (const auto& serie : s) tr.valores.push_back(registro::valor_en(serie, t));
+    for (const auto& serie : s) tr.valores.push_back(trazado::valor_en(serie, t));
     if (tr.valores.empty()) tr.valores.push_back(std::nullopt);
     l.trazas.push_back(std::move(tr));
   }
@@ -392,7 +392,7 @@ std::vector<Dibujo> dibujos_de_espectro(const Marco& m) {
   Caja caja{m.canales.front(), m.r, {}, true, {}, 0, {}, {}};
   bool hay = false;
   for (int32_t c : m.canales) {
-    for (const registro::Barra& b : registro::canal(c).barras) {
+    for (const trazado::Barra& b : trazado::canal(c).barras) {
       if (b.posicion != posicion) continue;
       caja.armonico = b.armonico;
       caja.barras.push_back({c, b.color, {b.valor}});
@@ -571,7 +571,7 @@ void raton(int x, int y, bool izquierdo, bool pausado) {
 
 void mostrar() {
   reparar();
-  const Estado::Clave clave{e.activo, e.x, e.y, e.a, e.b, e.pausado, registro::generacion()};
+  const Estado::Clave clave{e.activo, e.x, e.y, e.a, e.b, e.pausado, trazado::generacion()};
   if (!e.piezas.empty() && e.leido == clave) return;  // on screen as it should be
   e.cajas.clear();
   std::vector<Dibujo> dibujos;

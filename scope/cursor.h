@@ -14,7 +14,7 @@
 // once it is gone the screen is exactly what it would have been without it, at the cost
 // of comparing its few rectangles with the screen after every step.
 //
-// Values come from the plotter's record (scope/registro.h): from the last complete sweep
+// Values come from the plotter's record (scope/trazado.h): from the last complete sweep
 // while the simulation runs, from what the frames show while it is paused.
 //
 // Sections: [switching] [the panel's poll] [what the boxes show]

@@ -1,4 +1,4 @@
-// registro - what the plotter drew, kept so that the scope's cursor can read the traces
+// trazado - what the plotter drew, kept so that the scope's cursor can read the traces
 // at any instant: for every channel the points given to TRAZO in the sweep on screen and
 // in the sweep before it, and the bars of its spectrum chart. The plotter writes it; the
 // cursor reads it.
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace registro {
+namespace trazado {
 
 // ---------------------------------------------------------------- [records]
 // One point given to TRAZO, in user values; `corte`: a new trace starts here (the pen was
@@ -67,4 +67,4 @@ std::optional<double> valor_en(const std::vector<Punto>& serie, double x);
 // The series reach the right end xmax (within tolerance): the sweep is complete.
 bool completo(const Series& s, double xmax, double tolerancia);
 
-}  // namespace registro
+}  // namespace trazado

@@ -1,5 +1,5 @@
-// registro - the plotter's record of its traces and bars, for the scope's cursor.
-#include "scope/registro.h"
+// trazado - the plotter's record of its traces and bars, for the scope's cursor.
+#include "scope/trazado.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "scope/traxp.h"
 
-namespace registro {
+namespace trazado {
 
 namespace {
 
@@ -134,4 +134,4 @@ bool completo(const Series& s, double xmax, double tolerancia) {
   return !s.empty() && !s[0].empty() && s[0].back().x >= xmax - tolerancia;
 }
 
-}  // namespace registro
+}  // namespace trazado
