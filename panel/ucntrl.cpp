@@ -17,6 +17,7 @@
 #include "gfx/graph.h"
 #include "panel/dibus.h"
 #include "panel/raton.h"
+#include "scope/cursor.h"
 #include "scope/traxp.h"
 
 namespace ucntrl {
@@ -830,6 +831,8 @@ bool tecla_del_panel(char c) {
       if (ESTABILIZAR != nullptr) ESTABILIZAR();
       return true;
     case tecla::AYUDA: ventana_por_teclado(AYUDA); return true;
+    case 'C':
+    case 'c': cursor::conmutar(); return true;  // the scope's measuring cursor
     default: return false;
   }
 }
@@ -842,6 +845,7 @@ void atender_teclado() {
     CONTROLES->ACTUARONKEY(SIN_TECLA);
     return;
   }
+  cursor::ocultar();  // a key may open a window over the frames: the scope's cursor goes first
   const char c = gfx::READKEY();
   if (extendida_pendiente) {
     extendida_pendiente = false;
@@ -990,6 +994,7 @@ void INIT() {
   tecla_mantenida = TeclaMantenida{};
   saliendo_ahora = false;
   fin_del_panel = filusr::FIN;
+  cursor::reiniciar();
   // Wrapping the panel's own hooks would make them call themselves.
   if (filusr::PESCA != UCNTRLPESCA) {
     USRPESCA = filusr::PESCA;
@@ -1042,6 +1047,7 @@ void REPINTAR() {
   gfx::GETTEXTSETTINGS(texto);
   const int color = gfx::GETCOLOR();
   foco.visible = false;  // its saved edges belong to the picture that is gone
+  cursor::pantalla_nueva();  // and so does what the scope's cursor had saved
   gfx::CLEARDEVICE();
   DIBUS::DIBUJO_CONTROL_BOTONERA(gfx::GETMAXX(), gfx::GETMAXY());
   for (TCONTROLES* panel : {CONTROLES, DISPLAYS}) {
@@ -1081,6 +1087,7 @@ void UCNTRLPESCA() {
     uint16_t x = 0, y = 0;
     bool izq = false, cnt = false, der = false;
     RATON::LEER_RATON(x, y, izq, cnt, der);
+    if (izq != IZQUIERDA || der != DERECHA) cursor::ocultar();  // so may a click
     if (x != XX || y != YY) CONTROLES->ACTUARONMOUSE(x, y, MOVIMIENTO);
     if (izq != IZQUIERDA) CONTROLES->ACTUARONMOUSE(x, y, izq ? BOTONIZQABAJO : BOTONIZQARRIBA);
     if (der != DERECHA) CONTROLES->ACTUARONMOUSE(x, y, der ? BOTONDERABAJO : BOTONDERARRIBA);
@@ -1090,6 +1097,9 @@ void UCNTRLPESCA() {
     CENTRO = cnt;
     DERECHA = der;
     if (TCTRLBOTONVAR* v = como_variable(CONTROLES->PACTIVO)) v->REPETIR();
+    // The scope's cursor takes in what was drawn under it and follows the pointer.
+    cursor::raton(x, y, izq, PAUSA);
+    cursor::mostrar();
 
     if (saliendo_ahora) PAUSA = false;  // nothing holds a run that is being left
     if (PAUSA) {

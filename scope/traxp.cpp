@@ -9,6 +9,7 @@
 
 #include "engine/horrores.h"
 #include "gfx/graph.h"
+#include "scope/trazado.h"
 
 namespace traxp {
 
@@ -161,6 +162,7 @@ void ACTIVECANAL(int32_t K) { ACTIVO = K; }
 // ---------------------------------------------------------------- [drawing]
 void TRAZO(int32_t N, double Y) {
   if (OBSERVADOR_TRAZO != nullptr) OBSERVADOR_TRAZO(N, T, Y);
+  trazado::punto(N, T, Y, !CANAL[N].INICIALIZADO);
   TRAZOXY(N, T, Y);
 }
 
@@ -197,6 +199,7 @@ void DESLIGUE(int32_t N) {
 
 void BORRECANAL(int32_t KANAL, int COLORFONDO) {
   if (OBSERVADOR_BORRADO != nullptr) OBSERVADOR_BORRADO(KANAL);
+  trazado::borrado(KANAL);
   ACTIVO = KANAL;
   const CUADRO& c = CANAL[KANAL];
   // Colour 0 stands for the background, as in the classic kit: the frame goes back to the
@@ -268,6 +271,7 @@ void INICIECANALES() {
     c.INICIALIZADO = false;
     c.HOLDSTATUS = false;
   }
+  trazado::vaciar();
 }
 
 bool CHANELHOLDSTATUS(int32_t KANAL) { return CANAL[KANAL].HOLDSTATUS; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mat/autoesca.h"
+#include "scope/trazado.h"
 #include "scope/traxp.h"
 
 namespace traxp {
@@ -51,6 +52,7 @@ std::string exponencial(double v) {
 
 void PLOTREALVECTBAR(int32_t KANAL, int32_t NP, const double* Y, int COLORPAR, int COLORIMPAR,
                      int32_t ARMONICOINICIAL) {
+  trazado::barras_nuevas(KANAL);
   if (!CANAL[KANAL].HOLDSTATUS) {
     double mi = Y[1];
     double ma = Y[1];
@@ -73,6 +75,7 @@ void PLOTREALVECTBAR(int32_t KANAL, int32_t NP, const double* Y, int COLORPAR, i
     const int color = armonico == 0 ? NEGRO : (armonico % 2 != 0 ? COLORIMPAR : COLORPAR);
     DEFINACOLOR(KANAL, color);
     barra(KANAL, NP, k, 0.0, Y[k]);
+    trazado::barra(KANAL, {k, armonico, 0.0, Y[k], color});
   }
 }
 
@@ -80,6 +83,9 @@ void PLOTREALBAR(int32_t KANAL, int32_t NP, double P, int COLOR, double VALOR1, 
   DESLIGUE(KANAL);
   DEFINACOLOR(KANAL, COLOR);
   barra(KANAL, NP, P, VALOR0, VALOR1);
+  // The one chart drawn bar by bar starts at harmonic 0: position P shows harmonic P - 1.
+  const auto posicion = static_cast<int32_t>(std::floor(P));
+  trazado::barra(KANAL, {posicion, posicion - 1, VALOR0, VALOR1, COLOR});
 }
 
 }  // namespace traxp

@@ -1,0 +1,617 @@
+// cursor - the scope's measuring cursor: hairlines and value boxes drawn over the frames
+// with save-under, read from the plotter's record.
+//
+// Sections: [state] [frames] [readings] [text] [layout] [drawing] [public]
+#include "scope/cursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gfx/graph.h"
+#include "scope/trazado.h"
+#include "scope/traxp.h"
+
+namespace cursor {
+
+namespace {
+
+// ---------------------------------------------------------------- [state]
+constexpr double GRADOS_POR_SEGUNDO = 18000.0;  // 360 degrees in 20 ms (50 Hz)
+constexpr int COLOR_LINEA = traxp::VIOLETA;
+constexpr int COLOR_FONDO = traxp::BLANCO;
+constexpr int COLOR_TEXTO = traxp::NEGRO;
+
+// The cursor draws palette colour c as colour PRIMER_COLOR + c, with the same RGB: no
+// other drawing of the program uses those numbers, so a pixel of the cursor that shows
+// anything else has been drawn over since.
+void colores_propios() {
+  for (int c = 0; c < 16; ++c) gfx::set_rgb(PRIMER_COLOR + c, gfx::PALETTE[c]);
+}
+int propio(int color) { return PRIMER_COLOR + (color & 15); }
+
+// One rectangle the cursor covers: what lies beneath it (GETIMAGE format) and what the
+// cursor shows there (row by row).
+struct Pieza {
+  Rect r;
+  std::vector<uint8_t> debajo;
+  std::vector<uint8_t> encima;
+
+  size_t area() const { return static_cast<size_t>(r.x2 - r.x1 + 1) * static_cast<size_t>(r.y2 - r.y1 + 1); }
+  uint8_t* pixeles_debajo() { return debajo.data() + debajo.size() - area(); }
+};
+
+// One row of a box: a colour swatch (the trace's colour) or a label, then its cells.
+struct Fila {
+  int muestra = -1;  // colour of the swatch, -1: the first cell is a label
+  std::vector<std::string> celdas;
+  bool operator==(const Fila&) const = default;
+};
+
+// Everything to draw in one frame.
+struct Dibujo {
+  Rect marco;
+  std::vector<int> lineas_x;
+  std::vector<bool> lineas_fijas;  // a pin (dashed) or the live cursor (solid)
+  std::vector<std::pair<Rect, std::string>> letras;
+  std::vector<Fila> filas;
+  std::vector<int> anchos;
+  Rect caja{};
+  bool con_caja = false;
+  bool operator==(const Dibujo&) const = default;
+};
+
+struct Estado {
+  bool activo = false;
+  int x = -1, y = -1;  // the pointer as last sampled
+  bool izquierdo = false;
+  bool pausado = false;
+  // Pins (times in seconds) and the time axis they were taken on.
+  std::optional<double> a, b;
+  double eje1 = 0.0, eje2 = 0.0;
+  std::vector<Pieza> piezas;       // on screen now
+  std::vector<Dibujo> dibujados;   // what they show
+  std::vector<Caja> cajas;
+  // What the boxes were last read from: while it stays the same, they are not read again.
+  struct Clave {
+    bool activo;
+    int x, y;
+    std::optional<double> a, b;
+    bool pausado;
+    uint64_t generacion;
+    bool operator==(const Clave&) const = default;
+  };
+  std::optional<Clave> leido;
+};
+Estado e;
+
+// ---------------------------------------------------------------- [frames]
+// One frame of the screen and the channels drawn on it.
+struct Marco {
+  Rect r;
+  std::vector<int32_t> canales;
+  bool espectro = false;  // some channel shows bars
+  bool tiempo = false;    // some channel has traced points
+  double x1 = 0.0, x2 = 0.0;  // x window of the first channel with points or bars
+};
+
+bool tiene_puntos(const trazado::Series& s) {
+  return std::any_of(s.begin(), s.end(), [](const auto& v) { return !v.empty(); });
+}
+
+std::vector<Marco> marcos() {
+  std::vector<Marco> lista;
+  for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
+    const traxp::CUADRO& q = traxp::CANAL[static_cast<size_t>(c)];
+    if (q.XP2 <= q.XP1 || q.YP2 <= q.YP1) continue;  // no frame laid out
+    const Rect r{q.XP1, q.YP1, q.XP2, q.YP2};
+    auto m = std::find_if(lista.begin(), lista.end(), [&](const Marco& o) {
+      return o.r.x1 == r.x1 && o.r.y1 == r.y1 && o.r.x2 == r.x2 && o.r.y2 == r.y2;
+    });
+    if (m == lista.end()) {
+      lista.push_back({r, {}, false, false, 0.0, 0.0});
+      m = lista.end() - 1;
+    }
+    m->canales.push_back(c);
+    const trazado::Canal& reg = trazado::canal(c);
+    const bool barras = !reg.barras.empty();
+    const bool puntos = tiene_puntos(reg.actual) || tiene_puntos(reg.anterior);
+    if ((barras || puntos) && !m->espectro && !m->tiempo) {
+      m->x1 = q.X1;
+      m->x2 = q.X2;
+    }
+    m->espectro = m->espectro || barras;
+    m->tiempo = m->tiempo || puntos;
+  }
+  return lista;
+}
+
+bool dentro(const Rect& r, int x, int y) { return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2; }
+
+bool mismo_eje(double a1, double a2, double b1, double b2) {
+  const double tol = 1e-9 * std::max(std::fabs(a2 - a1), 1e-300);
+  return std::fabs(a1 - b1) <= tol && std::fabs(a2 - b2) <= tol;
+}
+
+// The x value at the middle of a pixel column, and the column of an x value (as TRAZOXY
+// places a point).
+double x_de_columna(const Marco& m, int x) {
+  const double v = m.x1 + (x - m.r.x1 + 0.5) * (m.x2 - m.x1) / (m.r.x2 - m.r.x1);
+  return std::clamp(v, std::min(m.x1, m.x2), std::max(m.x1, m.x2));
+}
+
+int columna_de_x(const Marco& m, double v) {
+  return m.r.x1 + static_cast<int>((v - m.x1) * (m.r.x2 - m.r.x1) / (m.x2 - m.x1));
+}
+
+// ---------------------------------------------------------------- [readings]
+// What a channel's frame shows: the sweep on screen while paused; while running the last
+// complete sweep (the one on screen once it has reached the right edge, as in the units
+// that hold their picture, else the one before).
+const trazado::Series& fuente(int32_t c, const Marco& m) {
+  const trazado::Canal& reg = trazado::canal(c);
+  if (e.pausado) return reg.actual;
+  const double tolerancia = std::fabs(m.x2 - m.x1) * 1e-3;
+  return trazado::completo(reg.actual, std::max(m.x1, m.x2), tolerancia) ? reg.actual : reg.anterior;
+}
+
+Lectura leer(const Marco& m, const std::string& nombre, double t) {
+  Lectura l{nombre, t, GRADOS_POR_SEGUNDO * t, {}};
+  for (int32_t c : m.canales) {
+    const trazado::Series& s = fuente(c, m);
+    if (!tiene_puntos(trazado::canal(c).actual) && !tiene_puntos(trazado::canal(c).anterior)) continue;
+    Traza tr{c, traxp::CANAL[static_cast<size_t>(c)].COLOR, {}};
+    for (const auto& serie : s) tr.valores.push_back(trazado::valor_en(serie, t));
+    if (tr.valores.empty()) tr.valores.push_back(std::nullopt);
+    l.trazas.push_back(std::move(tr));
+  }
+  return l;
+}
+
+Lectura diferencia(const Lectura& a, const Lectura& b) {
+  Lectura d{"B-A", b.t - a.t, b.angulo - a.angulo, b.trazas};
+  for (size_t k = 0; k < d.trazas.size() && k < a.trazas.size(); ++k) {
+    auto& v = d.trazas[k].valores;
+    const auto& va = a.trazas[k].valores;
+    for (size_t s = 0; s < v.size(); ++s) {
+      if (s < va.size() && v[s] && va[s]) {
+        v[s] = *v[s] - *va[s];
+      } else {
+        v[s] = std::nullopt;
+      }
+    }
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------- [text]
+std::string formato(const char* f, double v) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, f, v == 0.0 ? 0.0 : v);  // no "-0"
+  return texto;
+}
+
+std::string texto_valor(double v) {
+  const double a = std::fabs(v);
+  return formato(a != 0.0 && (a < 1e-3 || a >= 1e5) ? "%.3e" : "%.4g", v);
+}
+
+std::string texto_valores(const Traza& t) {
+  std::string s;
+  for (size_t k = 0; k < t.valores.size(); ++k) {
+    if (k > 0) s += " / ";
+    s += t.valores[k] ? texto_valor(*t.valores[k]) : "--";
+  }
+  return s;
+}
+
+
+std::vector<Fila> filas_de_tiempo(const Caja& c) {
+  std::vector<Fila> filas;
+  if (c.columnas.size() > 1) {
+    Fila cabecera{-1, {""}};
+    for (const Lectura& l : c.columnas) cabecera.celdas.push_back(l.nombre);
+    filas.push_back(cabecera);
+  }
+  Fila angulo{-1, {"\xA0ngulo"}};
+  Fila tiempo{-1, {"t"}};
+  for (const Lectura& l : c.columnas) {
+    angulo.celdas.push_back(formato("%.1f\xA7", l.angulo));
+    tiempo.celdas.push_back(formato("%.3f ms", l.t * 1000.0));
+  }
+  filas.push_back(angulo);
+  filas.push_back(tiempo);
+  const size_t n = c.columnas.empty() ? 0 : c.columnas.front().trazas.size();
+  for (size_t k = 0; k < n; ++k) {
+    Fila f{c.columnas.front().trazas[k].color, {""}};
+    for (const Lectura& l : c.columnas) f.celdas.push_back(texto_valores(l.trazas[k]));
+    filas.push_back(f);
+  }
+  return filas;
+}
+
+std::vector<Fila> filas_de_espectro(const Caja& c) {
+  std::vector<Fila> filas{{-1, {"arm\xA2nico", std::to_string(c.armonico)}}};
+  for (const Traza& t : c.barras) filas.push_back({t.color, {"", texto_valores(t)}});
+  return filas;
+}
+
+// ---------------------------------------------------------------- [layout]
+constexpr int MARGEN = 4;        // inside the box's border
+constexpr int SEPARACION = 10;   // between columns
+constexpr int ANCHO_MUESTRA = 14;
+constexpr int DESPLAZAMIENTO = 8;  // between the hairline and the box
+
+void estilo_texto() {
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
+  gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::TOPTEXT);
+}
+
+std::vector<int> anchos(const std::vector<Fila>& filas) {
+  std::vector<int> a;
+  for (const Fila& f : filas) {
+    if (a.size() < f.celdas.size()) a.resize(f.celdas.size(), 0);
+    for (size_t k = 0; k < f.celdas.size(); ++k) {
+      const int w = (k == 0 && f.muestra >= 0) ? ANCHO_MUESTRA : gfx::TEXTWIDTH(f.celdas[k]);
+      a[k] = std::max(a[k], w);
+    }
+  }
+  return a;
+}
+
+// The box beside the hairline at column x, on the side where it fits, within the frame.
+Rect lugar_de_caja(const Rect& marco, int x, int ancho, int alto) {
+  int x1 = x + DESPLAZAMIENTO;
+  if (x1 + ancho - 1 > marco.x2 - 2) x1 = x - DESPLAZAMIENTO - ancho + 1;
+  x1 = std::max(x1, marco.x1 + 2);
+  const int y1 = marco.y1 + 3;
+  return {x1, y1, std::min(x1 + ancho - 1, marco.x2), std::min(y1 + alto - 1, marco.y2)};
+}
+
+// A letter naming a pin, at the foot of its hairline.
+Rect lugar_de_letra(const Rect& marco, int x, const std::string& letra) {
+  const int w = gfx::TEXTWIDTH(letra);
+  const int h = gfx::TEXTHEIGHT("H");
+  return {std::min(x + 2, marco.x2), std::max(marco.y2 - h - 1, marco.y1),
+          std::min(x + 2 + w, marco.x2), marco.y2 - 1};
+}
+
+// ---------------------------------------------------------------- [drawing]
+// Horizontal lines of one colour: a filled rectangle that leaves the fill style alone.
+void rellenar(int x1, int y1, int x2, int y2, int color) {
+  gfx::SETCOLOR(propio(color));
+  for (int y = y1; y <= y2; ++y) gfx::LINE(x1, y, x2, y);
+}
+
+// Each piece is drawn through a viewport clipped to the rectangle saved for it, so that
+// nothing outside what was saved is ever touched.
+void dibujar(const Dibujo& d) {
+  const Rect& m = d.marco;
+  gfx::SETCOLOR(propio(COLOR_LINEA));
+  for (size_t k = 0; k < d.lineas_x.size(); ++k) {
+    const int x = d.lineas_x[k];
+    gfx::SETVIEWPORT(x, m.y1 + 1, x, m.y2 - 1, true);
+    gfx::SETLINESTYLE(d.lineas_fijas[k] ? gfx::DASHEDLN : gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+    gfx::LINE(0, 0, 0, m.y2 - m.y1 - 2);
+  }
+  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+  for (const auto& [r, letra] : d.letras) {
+    gfx::SETVIEWPORT(r.x1, r.y1, r.x2, r.y2, true);
+    gfx::OUTTEXTXY(0, 0, letra);
+  }
+  if (!d.con_caja) return;
+  const Rect& c = d.caja;
+  gfx::SETVIEWPORT(c.x1, c.y1, c.x2, c.y2, true);
+  const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+  rellenar(0, 0, w, h, COLOR_FONDO);
+  gfx::SETCOLOR(propio(COLOR_TEXTO));
+  gfx::RECTANGLE(0, 0, w, h);
+  const int alto = gfx::TEXTHEIGHT("H");
+  int y = MARGEN;
+  for (const Fila& f : d.filas) {
+    int x = MARGEN;
+    for (size_t k = 0; k < f.celdas.size(); ++k) {
+      if (k == 0 && f.muestra >= 0) {
+        const int ym = y + alto / 2;
+        rellenar(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3, f.muestra);
+        gfx::SETCOLOR(propio(COLOR_TEXTO));
+        gfx::RECTANGLE(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3);
+      } else {
+        gfx::SETCOLOR(propio(COLOR_TEXTO));
+        gfx::OUTTEXTXY(x, y, f.celdas[k]);
+      }
+      x += d.anchos[k] + SEPARACION;
+    }
+    y += alto;
+  }
+}
+
+// The pixels of r as they are on screen, row by row: straight from the framebuffer when
+// it is the canvas itself, else through the kit's image copy.
+void leer(const Rect& r, std::vector<uint8_t>& pixeles) {
+  const size_t w = static_cast<size_t>(r.x2 - r.x1 + 1), h = static_cast<size_t>(r.y2 - r.y1 + 1);
+  pixeles.resize(w * h);
+  const std::vector<uint8_t>& fb = gfx::framebuffer();
+  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
+  if (fb.size() == ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
+    for (size_t f = 0; f < h; ++f) {
+      const uint8_t* fila = fb.data() + (static_cast<size_t>(r.y1) + f) * ancho + static_cast<size_t>(r.x1);
+      std::copy(fila, fila + w, pixeles.begin() + static_cast<std::ptrdiff_t>(f * w));
+    }
+    return;
+  }
+  std::vector<uint8_t> imagen(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
+  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, imagen.data());
+  std::copy(imagen.end() - static_cast<std::ptrdiff_t>(w * h), imagen.end(), pixeles.begin());
+}
+
+void guardar(const Rect& r) {
+  Pieza p{r, std::vector<uint8_t>(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2)), {}};
+  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, p.debajo.data());
+  e.piezas.push_back(std::move(p));
+}
+
+// The kit's settings that the cursor changes, put back afterwards.
+struct Ajustes {
+  gfx::ViewPortType vista;
+  gfx::LineSettingsType linea;
+  gfx::TextSettingsType texto;
+  int color;
+
+  Ajustes() {
+    gfx::GETVIEWSETTINGS(vista);
+    gfx::GETLINESETTINGS(linea);
+    gfx::GETTEXTSETTINGS(texto);
+    color = gfx::GETCOLOR();
+    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  }
+  ~Ajustes() {
+    gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+    gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
+    gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
+    gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
+    gfx::SETCOLOR(color);
+  }
+  Ajustes(const Ajustes&) = delete;
+  Ajustes& operator=(const Ajustes&) = delete;
+};
+
+// The box's size for its rows, and its place beside column x.
+void medir_caja(Dibujo& d, int x) {
+  d.anchos = anchos(d.filas);
+  int ancho = 2 * MARGEN - SEPARACION + 1;
+  for (int a : d.anchos) ancho += a + SEPARACION;
+  const int alto = 2 * MARGEN + static_cast<int>(d.filas.size()) * gfx::TEXTHEIGHT("H") + 1;
+  d.caja = lugar_de_caja(d.marco, x, ancho, alto);
+  d.con_caja = true;
+}
+
+// The spectrum chart under the pointer: the harmonic and each channel's bar there.
+std::vector<Dibujo> dibujos_de_espectro(const Marco& m) {
+  const auto posicion = static_cast<int32_t>(std::floor(x_de_columna(m, e.x)));
+  Caja caja{m.canales.front(), m.r, {}, true, {}, 0, {}, {}};
+  bool hay = false;
+  for (int32_t c : m.canales) {
+    for (const trazado::Barra& b : trazado::canal(c).barras) {
+      if (b.posicion != posicion) continue;
+      caja.armonico = b.armonico;
+      caja.barras.push_back({c, b.color, {b.valor}});
+      hay = true;
+    }
+  }
+  if (!hay) return {};
+  Dibujo d;
+  d.marco = m.r;
+  d.filas = filas_de_espectro(caja);
+  medir_caja(d, e.x);
+  caja.caja = d.caja;
+  e.cajas.push_back(caja);
+  return {d};
+}
+
+// Every frame on the pointer's time axis: hairlines of the live cursor and the pins, and
+// a box of readings.
+std::vector<Dibujo> dibujos_de_tiempo(const std::vector<Marco>& todos, const Marco& bajo) {
+  const double t = x_de_columna(bajo, e.x);
+  const bool pines = e.a && mismo_eje(e.eje1, e.eje2, bajo.x1, bajo.x2);
+  std::vector<Dibujo> dibujos;
+  for (const Marco& m : todos) {
+    if (!m.tiempo || m.espectro || !mismo_eje(m.x1, m.x2, bajo.x1, bajo.x2)) continue;
+    Caja caja{m.canales.front(), m.r, {}, false, {}, 0, {}, {}};
+    Dibujo d;
+    d.marco = m.r;
+    const int x_vivo = columna_de_x(m, t);
+    d.lineas_x.push_back(x_vivo);
+    d.lineas_fijas.push_back(false);
+    if (pines) {
+      caja.columnas.push_back(leer(m, "A", *e.a));
+      d.lineas_x.push_back(columna_de_x(m, *e.a));
+      d.lineas_fijas.push_back(true);
+      d.letras.push_back({lugar_de_letra(m.r, d.lineas_x.back(), "A"), "A"});
+      if (e.b) {
+        caja.columnas.push_back(leer(m, "B", *e.b));
+        caja.columnas.push_back(diferencia(caja.columnas[0], caja.columnas[1]));
+        d.lineas_x.push_back(columna_de_x(m, *e.b));
+        d.lineas_fijas.push_back(true);
+        d.letras.push_back({lugar_de_letra(m.r, d.lineas_x.back(), "B"), "B"});
+      } else {
+        caja.columnas.push_back(leer(m, "cursor", t));
+      }
+    } else {
+      caja.columnas.push_back(leer(m, "cursor", t));
+    }
+    d.filas = filas_de_tiempo(caja);
+    medir_caja(d, x_vivo);
+    caja.caja = d.caja;
+    caja.lineas_x = d.lineas_x;
+    e.cajas.push_back(std::move(caja));
+    dibujos.push_back(std::move(d));
+  }
+  return dibujos;
+}
+
+std::optional<Marco> marco_bajo(const std::vector<Marco>& todos) {
+  for (const Marco& m : todos) {
+    if (dentro(m.r, e.x, e.y) && (m.espectro || m.tiempo)) return m;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [public]
+bool activo() { return e.activo; }
+
+void conmutar() {
+  e.activo = !e.activo;
+  if (!e.activo) {
+    e.a.reset();
+    e.b.reset();
+  }
+}
+
+void reiniciar() { e = Estado(); }
+
+void pantalla_nueva() {
+  e.piezas.clear();
+  e.dibujados.clear();
+  e.leido.reset();
+}
+
+// Pixels of the cursor that something else has drawn over since it was shown: what was
+// drawn there is what now lies beneath the cursor, and the cursor's pixel goes back on
+// top. Exact, since nothing else draws in the cursor's colours.
+// The cursor's own pixels of a piece are still all on screen.
+bool intacta(const Pieza& p) {
+  const std::vector<uint8_t>& fb = gfx::framebuffer();
+  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
+  if (fb.size() != ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
+    static std::vector<uint8_t> ahora;
+    leer(p.r, ahora);
+    return ahora == p.encima;
+  }
+  const auto w = static_cast<size_t>(p.r.x2 - p.r.x1 + 1);
+  for (size_t f = 0, h = static_cast<size_t>(p.r.y2 - p.r.y1 + 1); f < h; ++f) {
+    const uint8_t* fila = fb.data() + (static_cast<size_t>(p.r.y1) + f) * ancho + static_cast<size_t>(p.r.x1);
+    if (!std::equal(fila, fila + w, p.encima.begin() + static_cast<std::ptrdiff_t>(f * w))) return false;
+  }
+  return true;
+}
+
+void reparar() {
+  if (e.piezas.empty()) return;
+  if (!gfx::graph_open()) {  // the window was closed under it: nothing to put back
+    e.piezas.clear();
+    e.dibujados.clear();
+    return;
+  }
+  // All pieces are read before any pixel goes back: where pieces overlap, each of them
+  // must see what was drawn there.
+  static std::vector<std::vector<uint8_t>> ahora;
+  ahora.resize(e.piezas.size());
+  bool cambio = false;
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    ahora[k].clear();
+    if (intacta(e.piezas[k])) continue;
+    leer(e.piezas[k].r, ahora[k]);
+    cambio = true;
+  }
+  if (!cambio) return;
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    Pieza& p = e.piezas[k];
+    uint8_t* debajo = p.pixeles_debajo();
+    for (size_t i = 0; i < ahora[k].size(); ++i) {
+      if (ahora[k][i] != p.encima[i]) debajo[i] = ahora[k][i];
+    }
+  }
+  // One-pixel lines: the kit's PUTPIXEL knows only the 16 palette colours.
+  const Ajustes ajustes;
+  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
+  for (size_t k = 0; k < e.piezas.size(); ++k) {
+    const Pieza& p = e.piezas[k];
+    const int w = p.r.x2 - p.r.x1 + 1;
+    for (size_t i = 0; i < ahora[k].size(); ++i) {
+      if (ahora[k][i] == p.encima[i]) continue;
+      const int x = p.r.x1 + static_cast<int>(i) % w, y = p.r.y1 + static_cast<int>(i) / w;
+      gfx::SETCOLOR(p.encima[i]);
+      gfx::LINE(x, y, x, y);
+    }
+  }
+}
+
+void ocultar() {
+  if (e.piezas.empty()) return;
+  reparar();
+  if (e.piezas.empty()) return;
+  const Ajustes ajustes;
+  // Every piece was saved before anything of the cursor was drawn: any order restores.
+  for (const Pieza& p : e.piezas) gfx::PUTIMAGE(p.r.x1, p.r.y1, p.debajo.data(), gfx::COPYPUT);
+  e.piezas.clear();
+  e.dibujados.clear();
+  e.leido.reset();
+}
+
+void raton(int x, int y, bool izquierdo, bool pausado) {
+  const bool pulsado = izquierdo && !e.izquierdo;
+  e.x = x;
+  e.y = y;
+  e.izquierdo = izquierdo;
+  e.pausado = pausado;
+  if (!pulsado || !e.activo) return;
+  const std::vector<Marco> todos = marcos();
+  const std::optional<Marco> m = marco_bajo(todos);
+  if (!m || m->espectro) return;
+  const double t = x_de_columna(*m, x);
+  if (!e.a || !mismo_eje(e.eje1, e.eje2, m->x1, m->x2)) {
+    e.a = t;
+    e.b.reset();
+    e.eje1 = m->x1;
+    e.eje2 = m->x2;
+  } else if (!e.b) {
+    e.b = t;
+  } else {
+    e.a = t;  // a third click starts a new pair
+    e.b.reset();
+  }
+}
+
+void mostrar() {
+  reparar();
+  const Estado::Clave clave{e.activo, e.x, e.y, e.a, e.b, e.pausado, trazado::generacion()};
+  if (!e.piezas.empty() && e.leido == clave) return;  // on screen as it should be
+  e.cajas.clear();
+  std::vector<Dibujo> dibujos;
+  if (e.activo && gfx::graph_open()) {
+    const std::vector<Marco> todos = marcos();
+    if (const std::optional<Marco> m = marco_bajo(todos)) {
+      const Ajustes ajustes;
+      estilo_texto();
+      dibujos = m->espectro ? dibujos_de_espectro(*m) : dibujos_de_tiempo(todos, *m);
+    }
+  }
+  if (!e.piezas.empty() && dibujos == e.dibujados) {  // already on screen
+    e.leido = clave;
+    return;
+  }
+  ocultar();
+  if (dibujos.empty()) return;
+  const Ajustes ajustes;
+  estilo_texto();
+  colores_propios();
+  // Save all that will be covered before drawing any of it.
+  for (const Dibujo& d : dibujos) {
+    for (int x : d.lineas_x) guardar({x, d.marco.y1 + 1, x, d.marco.y2 - 1});
+    for (const auto& letra : d.letras) guardar(letra.first);
+    if (d.con_caja) guardar(d.caja);
+  }
+  for (const Dibujo& d : dibujos) dibujar(d);
+  for (Pieza& p : e.piezas) leer(p.r, p.encima);
+  e.dibujados = std::move(dibujos);
+  e.leido = clave;
+}
+
+bool visible() { return !e.piezas.empty(); }
+
+const std::vector<Caja>& cajas() { return e.cajas; }
+
+}  // namespace cursor
