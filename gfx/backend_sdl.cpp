@@ -481,9 +481,10 @@ class SdlWindow final : public detail::Backend {
           }
         }
       }
-      if (!notice_.empty() && bpp == 4) {
-        detail::draw_notice(static_cast<Uint32*>(surface->pixels), surface->pitch / 4, c.fb_width, c.fb_height,
-                            notice_);
+      if (!notice_.empty() && bpp == 4) {  // at the canvas's top-left corner, inside the letterbox
+        const int pitch = surface->pitch / 4;
+        detail::draw_notice(static_cast<Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.top) * pitch + c.left,
+                            pitch, c.fb_width - c.left, c.fb_height - c.top, notice_);
       }
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));

@@ -33,7 +33,7 @@ measure() {
 }
 
 start_window_manager
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$ZARVEL" --run "$UNIT" > "$WORK/out.txt" 2> "$WORK/err.txt") &
+(cd "$WORK" && SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$ZARVEL" --run "$UNIT" > "$WORK/out.txt" 2> "$WORK/err.txt") &
 APP=$!
 wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
 win=$(timeout 10 xdotool search --sync --name '^TELVIX$' | head -n 1)

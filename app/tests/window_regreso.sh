@@ -21,11 +21,7 @@ fi
 frames() { grep -c "TELVIX: first frame presented" "$WORK/err.txt"; }
 # Waits until N windows have shown their first frame.
 frames_reach() { wait_for 300 sh -c "[ \$(grep -c 'TELVIX: first frame presented' '$WORK/err.txt') -ge $1 ]"; }
-window_named() { timeout 20 xdotool search --sync --name "^$1\$" | head -n 1; }
-activate() {
-  timeout 10 xdotool windowactivate --sync "$1" || true
-  sleep 0.3
-}
+# window_named and activate (the library's) wait for the window and for the keyboard focus.
 close_window() {  # the window manager's close (Alt+F4), as the close button does
   activate "$1"
   timeout 10 xdotool key alt+F4 || true
@@ -77,7 +73,8 @@ sleep 2.5
 import -window root "$WORK/shot.png"
 [ "$(pixel 3 35)" = "$before" ] || fail "the notice left a mark: $(pixel 3 35)"
 [ -f "$WORK/capturas/telvix-001.png" ] || fail "F12 saved nothing in ZARVEL_CAPTURAS"
-[ "$(/usr/bin/convert "$WORK/capturas/telvix-001.png" -format '%w %h %[pixel:p{2,2}]' info:)" = "800 600 srgb(168,84,0)" ] ||
+# The canvas as the window shows it (800 x 600 at scale 1.6), without the letterbox.
+[ "$(/usr/bin/convert "$WORK/capturas/telvix-001.png" -format '%w %h %[pixel:p{3,3}]' info:)" = "1280 960 srgb(168,84,0)" ] ||
   fail "the saved screen is not the canvas without the notice"
 timeout 10 xdotool mousemove 1211 840 || true
 sleep 0.3
@@ -93,12 +90,20 @@ launcher=$(window_named Form1)
 [ -n "$launcher" ] || fail "no launcher after the close button"
 
 # 3. Round trips from the keyboard: Enter presses the focused button, the one used last.
+# A key or a close lost by a busy window manager is given again.
+frames_at_least() { [ "$(frames)" -ge "$1" ]; }
 round_trip() {
   local n=$1
-  activate "$(window_named Form1)"
-  timeout 10 xdotool key Return || true
+  for _ in 1 2 3; do
+    activate "$(window_named Form1)" || true
+    timeout 10 xdotool key Return || true
+    wait_for 150 frames_at_least $((n + 1)) && break
+  done
   frames_reach $((n + 1)) || fail "round trip: no simulation (window $((n + 1)))"
-  close_window "$(window_named TELVIX)"
+  for _ in 1 2 3; do
+    close_window "$(window_named TELVIX)"
+    wait_for 150 frames_at_least $((n + 2)) && break
+  done
   frames_reach $((n + 2)) || fail "round trip: no launcher (window $((n + 2)))"
 }
 n=5

@@ -22,17 +22,17 @@ now() { date +%s.%N; }
 
 start_window_manager
 : > "$WORK/err.txt"
-(cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec "$ZARVEL" --run U_ZARVEL37 --set ALPHA=78.4 --set L=50 \
+(cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$ZARVEL" --run U_ZARVEL37 --set ALPHA=78.4 --set L=50 \
    > "$WORK/out.txt" 2> "$WORK/err.txt") &
 APP=$!
 trap 'kill $APP 2>/dev/null' EXIT
 wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || fail "no first frame"
-sim=$(timeout 20 xdotool search --sync --name '^TELVIX$' | head -n 1)
-[ -n "$sim" ] || fail "no simulation window named TELVIX"
-timeout 10 xdotool windowactivate --sync "$sim" || true
-sleep 1
+sim=$(window_named TELVIX) || fail "no simulation window named TELVIX"
+activate "$sim" || fail "the simulation did not become the active window"
+# The pace notice (black, over the canvas's top-left corner: screen (3, 35) at scale 1.6)
+# shows that the keys arrived; the pace measured after the settle run shows they acted.
 for _ in 1 2 3; do timeout 10 xdotool key F5 || true; done
-wait_for 100 grep -q "TELVIX: 0.125 sweeps per second" "$WORK/err.txt" || fail "F5 did not slow the pace to 1/8"
+wait_for 100 screen_shows 3 35 "srgb(0,0,0)" || fail "F5 did not reach the window (no pace notice)"
 
 # 1. S: the note (a white box centred over the frames, left of the 150-pixel panel
 # column, at canvas (324, 299)) is on the screen while the run goes on: most of the

@@ -710,6 +710,9 @@ void PASEO_SIN_MOTOR() {
   if (sin_ventana) gfx::headless::set_poll_hook({});
   // The user left (FIN): nothing to write, as when a run with the engine is left.
   if (!lote.activo || simul4::stop_requested()) return;
+  // A few redraws are fewer polls than the panel waits between refreshes of its read-outs:
+  // the picture and the printed values show the last redraw's.
+  if (ucntrl::DISPLAYS != nullptr) ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
   if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
   escribir_csv_o_terminar(Registro{});
 }

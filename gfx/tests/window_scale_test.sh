@@ -54,7 +54,7 @@ check_picture() {
 
 inside() {
   start_window_manager
-  (cd "$WORK" && exec "$DEMO" lines > "$WORK/out.txt" 2> "$WORK/err.txt") &
+  (cd "$WORK" && ZARVEL_FIRST_FRAME=1 exec "$DEMO" lines > "$WORK/out.txt" 2> "$WORK/err.txt") &
   local app=$!
   wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $app; fail "no first frame"; }
   local win
