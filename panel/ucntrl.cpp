@@ -592,6 +592,7 @@ bool PAUSA = false;
 TPROC USRINICIO = nullptr;
 TPROC USRPESCA = nullptr;
 TPROC ESTABILIZAR = nullptr;
+TPROC MOSTRAR_TEORIA = nullptr;
 
 // ---------------------------------------------------------------- [keyboard focus]
 namespace {
@@ -752,6 +753,15 @@ bool tecla_del_panel(char c) {
     case 'S':
     case 's':
       if (ESTABILIZAR != nullptr) ESTABILIZAR();
+      return true;
+    case 'T':
+    case 't':
+      if (MOSTRAR_TEORIA == nullptr) return false;
+      {
+        const uint32_t ventanas = DIBUS::ventanas_abiertas();
+        MOSTRAR_TEORIA();
+        descartar_tecla_de_cierre(ventanas);
+      }
       return true;
     default: return false;
   }

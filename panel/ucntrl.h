@@ -270,6 +270,9 @@ extern TPROC USRPESCA;             // the experiment's per-step hook
 // Action of the S key (steady state at once), installed by whoever runs the circuit
 // while it runs; none: the key does nothing (units that run no engine).
 extern TPROC ESTABILIZAR;
+// Action of the T key (the read-outs' formulas beside the measured values), installed by
+// a unit that registers formulas; none: the key does nothing.
+extern TPROC MOSTRAR_TEORIA;
 
 // ---------------------------------------------------------------- [run hooks]
 // Opens the graphics window, draws the panel background, creates both panels with the
@@ -308,6 +311,7 @@ const std::string& texto_cartel();
 //   Enter, Space           press the focused button (not a variable control)
 //   P or p                 pause on / off (as " PAUSA")
 //   S or s                 steady state at once: ESTABILIZAR, if installed
+//   T or t                 theory beside the measurement: MOSTRAR_TEORIA, if installed
 //   F1                     credits (as the logo)
 //   Esc                    hide the focus
 // Other extended keys do nothing. When Enter, Space or F1 opens a modal window (the
