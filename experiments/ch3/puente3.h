@@ -135,6 +135,10 @@ Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel)
 // black, blue.
 using SeisCanales = std::array<int32_t, 6>;
 void COLOREAR_LINEAS(const SeisCanales& canales);
+// CSV names: the six line channels uRS, uST, uTR, uSR, uTS, uRT [V]; the thyristor
+// channels iT1 .. iT6 [A] with their lane baselines (TRAZAR_TIRISTORES) taken out.
+void NOMBRAR_LINEAS(const SeisCanales& canales);
+void NOMBRAR_TIRISTORES(const SeisCanales& canales);
 // The thyristor-current channels iT1 .. iT6 in T1 and T4 in their colours, the other
 // four in dark grey.
 void COLOREAR_TIRISTORES(const SeisCanales& canales, int color_t1, int color_t4);
@@ -151,7 +155,8 @@ Marco MARCO_ESPECTRO_FASE_R(int32_t canal);
 // six line voltages, and frame 1 the thyristor currents on TIRISTORES_EN_MARCO_1: the
 // line channels are laid on frame 0 (in their colours), channels 6 to 10 and
 // mas_en_marco_1 on frame 1 (T1 and T4 in their colours, the rest dark grey), the
-// channels en_marco_2 on frame 2; then the colours otros.
+// channels en_marco_2 on frame 2; then the colours otros. The CSV names of the lines, of
+// the thyristors and of uD (channel 0, a band 20 V either side) are registered.
 void COLOCAR_CANALES(const SeisCanales& lineas, std::initializer_list<int32_t> mas_en_marco_1,
                      std::initializer_list<int32_t> en_marco_2, int color_t1, int color_t4,
                      std::initializer_list<Color> otros);

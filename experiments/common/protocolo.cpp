@@ -448,10 +448,8 @@ std::string CABECERA_CSV(int32_t canal, int ocurrencia) {
   if (it == nombres_de_canales.end()) {
     return "ch" + std::to_string(canal) + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "");
   }
-  std::string h = it->second.nombre;
-  if (ocurrencia == 1) h += "_base";
-  if (ocurrencia > 1) h += "_" + std::to_string(ocurrencia + 1);
-  return h + " [" + it->second.unidad + "]";
+  return it->second.nombre + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "") + " [" +
+         it->second.unidad + "]";
 }
 
 void OLVIDAR_TEORIA_Y_CANALES() {
@@ -492,6 +490,9 @@ struct Registro {
       std::fill(ocurrencias.begin(), ocurrencias.end(), 0);
     }
     const auto clave = std::make_pair(canal, ocurrencias[canal]++);
+    // A named channel has one column, its first trace of the step (the value): a baseline
+    // or the other edge of a thick trace is drawing, not a quantity.
+    if (clave.second > 0 && nombres_de_canales.count(canal) != 0) return;
     auto it = columna.find(clave);
     size_t c;
     if (it == columna.end()) {

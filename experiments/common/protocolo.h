@@ -167,10 +167,11 @@ const Teoria* TEORIA_DE(const std::string& etiqueta);
 // measured one with the read-out's unit and decimals (code page 437).
 std::vector<std::string> LINEAS_DE_TEORIA();
 
-// Names a traced channel in the CSV: the header reads "NOMBRE [UNIDAD]" (a second trace
-// of the channel in one step, its baseline, "NOMBRE_base [UNIDAD]") and the values are
+// Names a traced channel in the CSV: the header reads "NOMBRE [UNIDAD]" and the values are
 // (y - DESPLAZAMIENTO) / ESCALA: the offset and scale that stack a trace in its frame are
-// taken out, so the column is in physical units. Unnamed channels stay "chN".
+// taken out, so the column is in physical units. A named channel keeps only its first
+// trace of each step (the value; a lane's baseline or a thick trace's other edge is
+// drawing). Unnamed channels stay "chN", "chN_2" for a second trace.
 void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala = 1.0,
                double desplazamiento = 0.0);
 // The CSV header of a column: channel and occurrence (0: the first trace of a step).
