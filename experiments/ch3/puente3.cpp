@@ -440,6 +440,35 @@ void PASO_TENSION_T1(const Globales& g, Conmutacion juego) {
   CERRAR_BARRIDO(&g, 19, {1, 6, 7, 8, 9, 10}, 13);
 }
 
+// ---------------------------------------------------------------- [theory]
+double UD_CONTINUA(double alpha) { return UD0 * std::cos(alpha * SEXRAD); }
+
+double UD_CORTADA(double alpha) {
+  if (alpha <= 60.0) return UD_CONTINUA(alpha);
+  if (alpha >= 120.0) return 0.0;
+  return UD0 * (1.0 + std::cos((alpha + 60.0) * SEXRAD));
+}
+
+double UD_MIXTO(double alpha) { return UD0 / 2.0 * (1.0 + std::cos(alpha * SEXRAD)); }
+
+void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA) {
+  const double* alpha = &ALPHA;
+  switch (media) {
+    case Media::CONTINUA:
+      protocolo::TEORIA(etiqueta, "1.35\xFAU\xFA" "cos \xE0 = 514.4\xFA" "cos \xE0",
+                        [alpha] { return UD_CONTINUA(*alpha); });
+      break;
+    case Media::CORTADA:
+      protocolo::TEORIA(etiqueta,
+                        "514.4\xFA" "cos \xE0 (\xE0\xF3" "60\xA7), 514.4\xFA(1+cos(\xE0+60\xA7)) (\xE0\xF3" "120\xA7), 0",
+                        [alpha] { return UD_CORTADA(*alpha); });
+      break;
+    case Media::MIXTO:
+      protocolo::TEORIA(etiqueta, "(514.4/2)\xFA(1+cos \xE0)", [alpha] { return UD_MIXTO(*alpha); });
+      break;
+  }
+}
+
 // ---------------------------------------------------------------- [run and panel]
 namespace {
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -337,6 +338,19 @@ void CIRT2_THMI();
 // always, or with the resistive bridge's label rule.
 void PESCA_TENSION_T1_FLECHAS();
 void PESCA_TENSION_T1_RESISTIVA();
+
+// ---------------------------------------------------------------- [theory]
+// Closed forms of the mean output voltage, with UD0 = 3*sqrt(3)*311/pi = 514.4 V (1.35
+// times the 381 V line voltage): continuous current, UD0 cos(alpha); a resistive load (or
+// a free-wheeling diode), the same up to 60 degrees, then UD0 (1 + cos(alpha + 60)) up to
+// 120, then 0; the half-controlled bridge, (UD0 / 2)(1 + cos(alpha)).
+inline const double UD0 = 3.0 * std::sqrt(3.0) * TENSION_PICO / 3.141592653589793;
+double UD_CONTINUA(double alpha);
+double UD_CORTADA(double alpha);
+double UD_MIXTO(double alpha);
+enum class Media { CONTINUA, CORTADA, MIXTO };
+// Registers the formula of the mean read-out `etiqueta` for the firing angle ALPHA.
+void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA);
 
 // ---------------------------------------------------------------- [run and panel]
 // The hooks of one bridge simulation (FUNCSR and FIN are the shared ones of this module)

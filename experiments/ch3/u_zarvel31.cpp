@@ -90,6 +90,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_ZARVEL31() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CONTINUA, ALPHA);
   WT = 0.0;
   puente3::CORRER_PUENTE(G, 446.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, puente3::CIRT2_THMI, INICIO, PESCA,
