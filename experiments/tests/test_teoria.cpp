@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +21,9 @@
 #include "experiments/ch3/u_zarvel37.h"
 #include "experiments/ch3/u_zarvel3b.h"
 #include "experiments/common/registro.h"
-#include "experiments/tests/test_ch3_lote.h"
+#include "experiments/ch4/u_4_recti.h"
+#include "experiments/ch5/u_zarvel51.h"
+#include "experiments/tests/test_ch4_lote.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
 #include "panel/ucntrl.h"
@@ -48,14 +49,19 @@ std::string correr_con_teoria(const char* unidad, protocolo::RunProc run, std::v
   return out.str();
 }
 
-// The tab-separated fields of the output line of a read-out.
+// The tab-separated fields of the output line of a read-out (its label in code page 437).
 std::vector<std::string> campos(const std::string& salida, const std::string& etiqueta) {
   std::istringstream in(salida);
   for (std::string linea; std::getline(in, linea);) {
-    std::vector<std::string> f;
-    std::istringstream l(linea);
-    for (std::string c; std::getline(l, c, '\t');) f.push_back(c);
-    if (!f.empty() && f[0] == etiqueta) return f;
+    std::vector<std::string> f(1);
+    for (char ch : linea) {
+      if (ch == '\t') {
+        f.emplace_back();
+      } else {
+        f.back() += ch;
+      }
+    }
+    if (f[0] == arranque::A_UTF8(etiqueta)) return f;
   }
   ADD_FAILURE() << "no line for " << etiqueta << " in\n" << salida;
   return {};
@@ -65,43 +71,63 @@ struct Caso {
   const char* nombre;
   const char* unidad;
   protocolo::RunProc run;
-  const char* variable;
-  double valor;
+  std::vector<std::pair<std::string, double>> sets;
   const char* etiqueta;
-  std::function<double(double)> teoria;  // closed form of the read-out at the setting
-  double caida;                          // what the unit's devices take from it
-  double tolerancia;                     // measured = theory - caida within this
+  double teoria;      // closed form of the read-out at the settings
+  double caida;       // what the unit's devices take from it
+  double tolerancia;  // measured = theory - caida within this
 };
+
+double grados(double x) { return x * 180.0 / PI; }
+
+// The rectifier with commutation, 1 A load: the overlap and 514.4 cos(alpha) - 3 W L I / pi.
+double ud_con_conmutacion(double alpha, double l_mh) {
+  return ud_continua(alpha) - 3.0 * ch4_lote::W * l_mh / 1000.0 / PI;
+}
 
 // Theory against the test's closed forms; measurement within the unit's drops:
 // 31 a 10 A source through 1 mV shunts, the 128-point window's error; 33 a 56 ohm load
 // the same; 3B one diode (0.7 V and 1 mohm at 10 A) always in the path, 1024 points;
-// 36 the firing angle is the arc-cosine itself (no device in it).
+// 36 the firing angle is the arc-cosine itself (no device in it); 4_RECTI two conducting
+// thyristors (1 V + 0.1 ohm at 1 A each) and the shunt take 2.2 V from the mean, within
+// 1 %, and the overlap is the closed form within its display resolution; 51 computes its
+// powers from the ideal bridge (no device): within 0.01.
+const double S51 = 3.0 * std::sqrt(2.0) / PI * 380.0;
 const Caso CASOS[] = {
-    {"z31_a30", "U_ZARVEL31", U_ZARVEL31::RUN_ZARVEL31, "ALPHA", 30.0, "Ud", ud_continua, 0.0,
+    {"z31_a30", "U_ZARVEL31", U_ZARVEL31::RUN_ZARVEL31, {{"ALPHA", 30.0}}, "Ud", ud_continua(30.0), 0.0,
      error_de_muestreo(128) + 0.5},
-    {"z31_a150", "U_ZARVEL31", U_ZARVEL31::RUN_ZARVEL31, "ALPHA", 150.0, "Ud", ud_continua, 0.0,
+    {"z31_a150", "U_ZARVEL31", U_ZARVEL31::RUN_ZARVEL31, {{"ALPHA", 150.0}}, "Ud", ud_continua(150.0), 0.0,
      error_de_muestreo(128) + 0.5},
-    {"z33_a45", "U_ZARVEL33", U_ZARVEL33::RUN_ZARVEL33, "ALPHA", 45.0, "Ud", ud_cortada, 0.0,
+    {"z33_a45", "U_ZARVEL33", U_ZARVEL33::RUN_ZARVEL33, {{"ALPHA", 45.0}}, "Ud", ud_cortada(45.0), 0.0,
      error_de_muestreo(128) + 0.5},
-    {"z33_a90", "U_ZARVEL33", U_ZARVEL33::RUN_ZARVEL33, "ALPHA", 90.0, "Ud", ud_cortada, 0.0,
+    {"z33_a90", "U_ZARVEL33", U_ZARVEL33::RUN_ZARVEL33, {{"ALPHA", 90.0}}, "Ud", ud_cortada(90.0), 0.0,
      error_de_muestreo(128) + 0.5},
-    {"z3b_a60", "U_ZARVEL3B", U_ZARVEL3B::RUN_ZARVEL3B, "ALPHA", 60.0, "<uD>", ud_mixto, 0.71,
+    {"z3b_a60", "U_ZARVEL3B", U_ZARVEL3B::RUN_ZARVEL3B, {{"ALPHA", 60.0}}, "<uD>", ud_mixto(60.0), 0.71,
      error_de_muestreo(1024) + 0.3},
-    {"z3b_a150", "U_ZARVEL3B", U_ZARVEL3B::RUN_ZARVEL3B, "ALPHA", 150.0, "<uD>", ud_mixto, 0.71,
+    {"z3b_a150", "U_ZARVEL3B", U_ZARVEL3B::RUN_ZARVEL3B, {{"ALPHA", 150.0}}, "<uD>", ud_mixto(150.0), 0.71,
      error_de_muestreo(1024) + 0.3},
-    {"z36_u300", "U_ZARVEL36", U_ZARVEL36::RUN_ZARVEL36, "UREF", 300.0, "Disparo",
-     [](double mv) { return std::acos(mv / 1000.0) * 180.0 / PI; }, 0.0, 0.05},
-    {"z36_um600", "U_ZARVEL36", U_ZARVEL36::RUN_ZARVEL36, "UREF", -600.0, "Disparo",
-     [](double mv) { return std::acos(mv / 1000.0) * 180.0 / PI; }, 0.0, 0.05},
+    {"z36_u300", "U_ZARVEL36", U_ZARVEL36::RUN_ZARVEL36, {{"UREF", 300.0}}, "Disparo", grados(std::acos(0.3)), 0.0,
+     0.05},
+    {"z36_um600", "U_ZARVEL36", U_ZARVEL36::RUN_ZARVEL36, {{"UREF", -600.0}}, "Disparo", grados(std::acos(-0.6)),
+     0.0, 0.05},
+    {"recti_u_a30_l30", "U_4_RECTI", U_4_RECTI::RUN_4_RECTI, {{"ALPHA", 30.0}, {"L_CONMU", 30.0}}, "u",
+     ch4_lote::solapamiento(30.0, 0.03, 1.0, VPICO), 0.0, 0.05},
+    {"recti_ud_a30_l30", "U_4_RECTI", U_4_RECTI::RUN_4_RECTI, {{"ALPHA", 30.0}, {"L_CONMU", 30.0}}, "Ud_med.",
+     ud_con_conmutacion(30.0, 30.0), 2.2, 0.01 * ud_con_conmutacion(30.0, 30.0)},
+    {"recti_ud_a0_l100", "U_4_RECTI", U_4_RECTI::RUN_4_RECTI, {{"ALPHA", 0.0}, {"L_CONMU", 100.0}}, "Ud_med.",
+     ud_con_conmutacion(0.0, 100.0), 2.2, 0.01 * ud_con_conmutacion(0.0, 100.0)},
+    {"z51_p_a60", "U_ZARVEL51", U_ZARVEL51::RUN_ZARVEL51, {{"ALPHA", 60.0}}, "P(1)", S51 * std::cos(rad(60.0)), 0.0,
+     0.01},
+    {"z51_q_a120", "U_ZARVEL51", U_ZARVEL51::RUN_ZARVEL51, {{"ALPHA", 120.0}}, "Q(1)", S51 * std::sin(rad(120.0)),
+     0.0, 0.01},
 };
 
 class Teoria : public testing::TestWithParam<Caso> {};
 
 TEST_P(Teoria, ColumnaDeLaFormulaYMedicion) {
   const Caso& c = GetParam();
-  const std::string salida = correr_con_teoria(c.unidad, c.run, {{c.variable, c.valor}});
-  const double esperado = c.teoria(c.valor);
+  const std::string salida = correr_con_teoria(c.unidad, c.run, c.sets);
+  const double esperado = c.teoria;
   const protocolo::Teoria* t = protocolo::TEORIA_DE(c.etiqueta);
   ASSERT_NE(t, nullptr);
   EXPECT_NEAR(t->valor(), esperado, 1e-9 * (1.0 + std::fabs(esperado)));
