@@ -53,6 +53,7 @@ void EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) 
   gfx::configure({gfx::Backend::Window, o.ancho, o.alto, true});
   protocolo::LOTE() = protocolo::Lote{};
   protocolo::LOTE().sets = o.sets;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();
   s.run();
   std::exit(0);  // run procedures end the process themselves; this is never reached
 }
@@ -67,6 +68,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.png = o.png;
   lote.csv = o.csv;
   lote.estabilizar = o.estabilizar;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();  // what an earlier run in this process registered
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);

@@ -69,6 +69,7 @@ inline void correr(protocolo::RunProc run, int barridos,
   l.sets = std::move(sets);
   l.png = png;
   l.csv = csv;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();
   run();
 }
 
