@@ -68,10 +68,16 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.png = o.png;
   lote.csv = o.csv;
   lote.estabilizar = o.estabilizar;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();  // what an earlier run in this process registered
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
-    out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad) << '\n';
+    out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
+    if (const protocolo::Teoria* t = o.teoria ? protocolo::TEORIA_DE(l.etiqueta) : nullptr) {
+      out << '\t' << ucntrl::formato(t->valor(), 0, l.decimales);
+    }
+    out << '\n';
   }
+  if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
   out.flush();
   return 0;
 }

@@ -85,6 +85,8 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       if (!valor(i, o.csv)) return false;
     } else if (a == "--settle") {
       o.estabilizar = true;
+    } else if (a == "--theory") {
+      o.teoria = true;
     } else if (a == "--canvas") {
       if (!valor(i, v)) return false;
       const auto x = v.find_first_of("xX");
@@ -118,6 +120,10 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
   }
   if (o.estabilizar && (o.unidad.empty() || !o.headless)) {
     error = "--settle goes with --run NAME --headless (in the window the S key settles)";
+    return false;
+  }
+  if (o.teoria && (o.unidad.empty() || !o.headless)) {
+    error = "--theory goes with --run NAME --headless (in the window the T key shows the formulas)";
     return false;
   }
   if (o.unidad.empty()) {
@@ -190,16 +196,21 @@ std::string AYUDA() {
          "                    units the control shows, clamped to its limits with a warning\n"
          "  --png FILE        write the screen at the end of the last sweep\n"
          "  --csv FILE        write every traced point of the last sweep: time, electrical angle,\n"
-         "                    one column per traced channel (chN; chN_2 for its second trace)\n"
+         "                    one column per traced channel, named after what it shows with\n"
+         "                    its unit (uD [V], iT1 [A] ...; NAME_base for a trace's baseline;\n"
+         "                    chN where a unit names none), in physical units (lane offsets removed)\n"
          "  --settle          before the counted sweeps, run sweeps unshown until the read-outs\n"
          "                    stop changing (at most 500); how many it took goes to standard error\n"
+         "  --theory          a fourth column on each read-out line that has a closed form: the\n"
+         "                    formula's value at the run's settings (a unit with none says so)\n"
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
          "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
          "  --help            this text\n"
          "\n"
          "In the graphics window: F1 or ? lists every key and mouse action, S reaches the steady\n"
-         "state at once (as --settle; a key stops it), F5/F6 halve/double the sweep pace, F11\n"
+         "state at once (as --settle; a key stops it), T shows the read-outs' formulas beside the\n"
+         "measured values (as --theory), C the scope's cursor, F5/F6 halve/double the sweep pace, F11\n"
          "toggles full screen, F12 saves a screenshot (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
          "the folder named by ZARVEL_CAPTURAS. A simulation started from the launcher returns to it\n"
          "when left; with --run, leaving ends the program.\n"

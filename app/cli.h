@@ -18,6 +18,7 @@ struct Opciones {
   std::string png;              // --png FILE (headless only)
   std::string csv;              // --csv FILE (headless only)
   bool estabilizar = false;     // --settle (headless only)
+  bool teoria = false;          // --theory (headless only): the formula's value beside each read-out
   int ancho = 800, alto = 600;  // --canvas WxH
   double escala = 1.0;          // --scale S (headless: the picture S times the canvas)
 };

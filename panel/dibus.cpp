@@ -268,6 +268,21 @@ void PONER_VENTANA(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::st
   gfx::present();
 }
 
+void PONER_VENTANA_LINEAS(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::vector<std::string>& LINEAS) {
+  abrir_ventana(X1, Y1, X2, Y2);
+  for (size_t i = 0; i < LINEAS.size(); ++i) {
+    gfx::SETCOLOR(i == 0 ? 1 : 0);
+    gfx::OUTTEXTXY(X1 + 25, Y1 + 15 + 12 * static_cast<int32_t>(i), LINEAS[i]);
+  }
+  gfx::SETCOLOR(0);
+  RATON::PUNTERO_ON();
+  gfx::present();
+  while (!leer_botones().derecha && !gfx::KEYPRESSED()) esperar();
+  while (leer_botones().derecha) esperar();
+  cerrar_ventana(X1, Y1);
+  gfx::present();
+}
+
 const TextosCreditos& textos_creditos() {
   static const TextosCreditos textos{
       " C  1996-2017  Grupo TELVIX",

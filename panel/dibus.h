@@ -48,6 +48,11 @@ void INSIGNIA_ON(int32_t X, int32_t Y, const std::string& NOMBRE, int32_t LONG, 
 void PONER_VENTANA(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::string& TEXTO1,
                    const std::string& TEXTO2, const std::string& TEXTO3, const std::string& TEXTO4);
 
+// Modal window of text lines, one every 12 pixels from (X1 + 25, Y1 + 15), the first in
+// blue as a heading; closed as the four-line note (right button, or a key left in the
+// keyboard buffer), then the background comes back.
+void PONER_VENTANA_LINEAS(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const std::vector<std::string>& LINEAS);
+
 // Modal credits window at (49, 80)-(449, 400); closed by either mouse button or a key.
 void PONER_VENTANA_CREDITOS();
 

@@ -611,6 +611,7 @@ bool PAUSA = false;
 TPROC USRINICIO = nullptr;
 TPROC USRPESCA = nullptr;
 TPROC ESTABILIZAR = nullptr;
+TPROC MOSTRAR_TEORIA = nullptr;
 
 // ---------------------------------------------------------------- [time]
 namespace {
@@ -833,6 +834,15 @@ bool tecla_del_panel(char c) {
     case tecla::AYUDA: ventana_por_teclado(AYUDA); return true;
     case 'C':
     case 'c': cursor::conmutar(); return true;  // the scope's measuring cursor
+    case 'T':
+    case 't':
+      if (MOSTRAR_TEORIA == nullptr) return false;
+      {
+        const uint32_t ventanas = DIBUS::ventanas_abiertas();
+        MOSTRAR_TEORIA();
+        descartar_tecla_de_cierre(ventanas);
+      }
+      return true;
     default: return false;
   }
 }
@@ -922,6 +932,7 @@ std::vector<std::string> lineas_de_ayuda() {
       fila("logo", "cr\x82" "ditos"),
       fila("PAUSA", "detiene el barrido / lo reanuda"),
       fila("SALIR, cerrar ventana", "vuelve al lanzador"),
+      fila("clic en un marco", "con el cursor: fija A, luego B"),
       "Teclado",
       fila("Tab, flecha abajo", "foco al control siguiente"),
       fila("May\xA3s+Tab, flecha arriba", "foco al control anterior"),
@@ -929,6 +940,9 @@ std::vector<std::string> lineas_de_ayuda() {
       fila("", "mantenida, repite"),
       fila("Enter, Espacio", "pulsa el bot\xA2n con foco"),
       fila("P", "pausa / sigue"),
+      fila("C", "cursor de medida en el osciloscopio"),
+      fila("S", "r\x82gimen permanente al instante"),
+      fila("T", "teor\xA1" "a junto a lo medido"),
       fila("Esc", "oculta el foco"),
       fila("F1 o ?", "esta ayuda"),
       fila("F5 / F6", "barrido m\xA0s lento / m\xA0s r\xA0pido"),

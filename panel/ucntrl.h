@@ -281,6 +281,9 @@ extern TPROC USRPESCA;             // the experiment's per-step hook
 // Action of the S key (steady state at once), installed by whoever runs the circuit
 // while it runs; none: the key does nothing (units that run no engine).
 extern TPROC ESTABILIZAR;
+// Action of the T key (the read-outs' formulas beside the measured values), installed by
+// a unit that registers formulas; none: the key does nothing.
+extern TPROC MOSTRAR_TEORIA;
 
 // ---------------------------------------------------------------- [time]
 // Auto-repeat of a held button or arrow key: first repeat after this, then one each period.
@@ -347,6 +350,7 @@ const std::string& texto_cartel();
 //   P or p                 pause on / off (as " PAUSA")
 //   S or s                 steady state at once: ESTABILIZAR, if installed
 //   F1 or ?                the help window (every key and mouse action)
+//   T or t                 theory beside the measurement: MOSTRAR_TEORIA, if installed
 //   Esc                    hide the focus
 // Other extended keys do nothing. When Enter, Space, F1 or ? opens a modal window (help,
 // credits, or a note that a procedure shows), the key that closes it is dropped, so that

@@ -114,4 +114,21 @@ TEST(CliSettle, OnlyWithAHeadlessRun) {
   }
 }
 
+// --theory: kept with a headless run; refused in the window (the T key shows the formulas
+// there) and without a simulation.
+TEST(CliTheory, OnlyWithAHeadlessRun) {
+  cli::Opciones o;
+  std::string error;
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL31", "--headless", "--theory"}, o, error)) << error;
+  EXPECT_TRUE(o.teoria);
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_ZARVEL31", "--headless"}, o, error)) << error;
+  EXPECT_FALSE(o.teoria);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--run", "U_ZARVEL31", "--theory"}, std::vector<std::string>{"--theory"},
+        std::vector<std::string>{"--headless", "--theory"}}) {
+    EXPECT_FALSE(cli::ANALIZAR(args, o, error)) << args.size();
+    EXPECT_NE(error.find("--theory"), std::string::npos) << error;
+  }
+}
+
 }  // namespace

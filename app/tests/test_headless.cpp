@@ -432,7 +432,7 @@ TEST(DIODOS2, MeanOutputAndOneUpperAndOneLowerDiodeCarryTheLoad) {
   double integral = 0, duracion = 0, t_antes = -1, v_antes = 0;
   for (const auto& f : c.filas) {
     const double grados = std::fmod(f[angulo], 60.0);
-    const double t = f[c.col("time_s")], v = f[c.col("ch0")];
+    const double t = f[c.col("time_s")], v = f[c.col("uD [V]")];
     if (t_antes >= 0) {
       integral += 0.5 * (v + v_antes) * (t - t_antes);
       duracion += t - t_antes;
@@ -441,10 +441,10 @@ TEST(DIODOS2, MeanOutputAndOneUpperAndOneLowerDiodeCarryTheLoad) {
     v_antes = v;
     if (std::fabs(grados - 30) < 0.5) continue;  // the diodes commutate at 30, 90, 150 ...
     ++filas;
-    // Channels 6..11 hold D1..D6 as 10 per ampere above their baselines -20, -40 ... -120.
+    // The diode currents D1..D6 in amperes (their lanes' baselines and scale taken out).
     int superiores = 0, inferiores = 0;
     for (int k = 1; k <= 6; ++k) {
-      const double i = (f[c.col("ch" + std::to_string(5 + k))] + 20 * k) / 10;
+      const double i = f[c.col("iD" + std::to_string(k) + " [A]")];
       const bool lleva = std::fabs(i - 1) < 0.01;
       EXPECT_TRUE(lleva || std::fabs(i) < 0.01) << "D" << k << " carries " << i << " A at " << f[angulo];
       if (lleva) ++(k % 2 == 1 ? superiores : inferiores);

@@ -93,6 +93,15 @@ void INICIO() {
 
   protocolo::DEFINIR_MARCOS({{3, -150, 50, " Arm\xA2nicos de la inten. de fase R", nullptr, "", false, false}}, 8);
   PlotMems::ROTULO_ARMONICOS(3, 27, 0, " 1     5  7   11 13    17 19   23 25");
+
+  // CSV names, in physical units: i_d is drawn at 660000 times its 1 mohm shunt's voltage
+  // (660 per ampere), iR at 10 per ampere, the diodes at 10 per ampere on lanes 20 apart.
+  for (const auto& [canal, nombre] : {std::pair{0, "uD"}, {12, "uR"}, {13, "uS"}, {4, "uT"}, {2, "uD1"}}) {
+    protocolo::CANAL_CSV(canal, nombre, "V");
+  }
+  protocolo::CANAL_CSV(5, "id", "A", 660.0);
+  protocolo::CANAL_CSV(1, "iR", "A", 10.0);
+  for (int k = 1; k <= 6; ++k) protocolo::CANAL_CSV(5 + k, "iD" + std::to_string(k), "A", 10.0, -20.0 * k);
 }
 
 // ---------------------------------------------------------------- per step

@@ -138,6 +138,22 @@ void COLOREAR_LINEAS(const SeisCanales& canales) {
   for (size_t k = 0; k < canales.size(); ++k) traxp::DEFINACOLOR(canales[k], colores[k]);
 }
 
+namespace {
+// Baselines of the stacked thyristor lanes, T1 on top.
+constexpr std::array<double, 6> BASES_DE_TIRISTORES{110.0, 90.0, 70.0, 50.0, 30.0, 10.0};
+}  // namespace
+
+void NOMBRAR_LINEAS(const SeisCanales& canales) {
+  constexpr std::array<const char*, 6> nombres{"uRS", "uST", "uTR", "uSR", "uTS", "uRT"};
+  for (size_t k = 0; k < canales.size(); ++k) protocolo::CANAL_CSV(canales[k], nombres[k], "V");
+}
+
+void NOMBRAR_TIRISTORES(const SeisCanales& canales) {
+  for (size_t k = 0; k < canales.size(); ++k) {
+    protocolo::CANAL_CSV(canales[k], "iT" + std::to_string(k + 1), "A", 1.0, BASES_DE_TIRISTORES[k]);
+  }
+}
+
 void COLOREAR_TIRISTORES(const SeisCanales& canales, int color_t1, int color_t4) {
   for (size_t k = 0; k < canales.size(); ++k)
     traxp::DEFINACOLOR(canales[k],
@@ -167,6 +183,9 @@ void COLOCAR_CANALES(const SeisCanales& lineas, std::initializer_list<int32_t> m
   COLOREAR_LINEAS(lineas);
   COLOREAR_TIRISTORES(TIRISTORES_EN_MARCO_1, color_t1, color_t4);
   COLOREAR(otros);
+  NOMBRAR_LINEAS(lineas);
+  NOMBRAR_TIRISTORES(TIRISTORES_EN_MARCO_1);
+  protocolo::CANAL_CSV(0, "uD", "V", 1.0, 20.0);  // TRAZAR_SALIDA_Y_CORRIENTES' band
 }
 
 Marco MARCO_CORRIENTES(int32_t canal, const char* titulo, const char* xlabel,
@@ -215,11 +234,10 @@ void TRAZAR_BLOQUES(std::initializer_list<Bloque> bloques) {
 
 void TRAZAR_TIRISTORES(const SeisCanales& c, const std::array<double, 6>& i,
                        std::optional<Bloque> encima) {
-  constexpr std::array<double, 6> bases{110.0, 90.0, 70.0, 50.0, 30.0, 10.0};
   std::array<Bloque, 7> bloques{};
   size_t n = 0;
   if (encima) bloques[n++] = *encima;
-  for (size_t k = 0; k < 6; ++k) bloques[n++] = {c[k], i[k], bases[k]};
+  for (size_t k = 0; k < 6; ++k) bloques[n++] = {c[k], i[k], BASES_DE_TIRISTORES[k]};
   trazar_bloques(bloques.data(), n);
 }
 
@@ -420,6 +438,35 @@ void PASO_TENSION_T1(const Globales& g, Conmutacion juego) {
   TRAZO_GRUESO(2, V[PLAN_SENSADO.fase[0]] - V[PLAN_SENSADO.positivo], 5.0);
   MEDIR_SALIDA(g);
   CERRAR_BARRIDO(&g, 19, {1, 6, 7, 8, 9, 10}, 13);
+}
+
+// ---------------------------------------------------------------- [theory]
+double UD_CONTINUA(double alpha) { return UD0 * std::cos(alpha * SEXRAD); }
+
+double UD_CORTADA(double alpha) {
+  if (alpha <= 60.0) return UD_CONTINUA(alpha);
+  if (alpha >= 120.0) return 0.0;
+  return UD0 * (1.0 + std::cos((alpha + 60.0) * SEXRAD));
+}
+
+double UD_MIXTO(double alpha) { return UD0 / 2.0 * (1.0 + std::cos(alpha * SEXRAD)); }
+
+void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA) {
+  const double* alpha = &ALPHA;
+  switch (media) {
+    case Media::CONTINUA:
+      protocolo::TEORIA(etiqueta, "1.35\xFAU\xFA" "cos \xE0 = 514.4\xFA" "cos \xE0",
+                        [alpha] { return UD_CONTINUA(*alpha); });
+      break;
+    case Media::CORTADA:
+      protocolo::TEORIA(etiqueta,
+                        "514.4\xFA" "cos \xE0 (\xE0\xF3" "60\xA7), 514.4\xFA(1+cos(\xE0+60\xA7)) (\xE0\xF3" "120\xA7), 0",
+                        [alpha] { return UD_CORTADA(*alpha); });
+      break;
+    case Media::MIXTO:
+      protocolo::TEORIA(etiqueta, "(514.4/2)\xFA(1+cos \xE0)", [alpha] { return UD_MIXTO(*alpha); });
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- [run and panel]

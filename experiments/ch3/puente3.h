@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -135,6 +136,10 @@ Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel)
 // black, blue.
 using SeisCanales = std::array<int32_t, 6>;
 void COLOREAR_LINEAS(const SeisCanales& canales);
+// CSV names: the six line channels uRS, uST, uTR, uSR, uTS, uRT [V]; the thyristor
+// channels iT1 .. iT6 [A] with their lane baselines (TRAZAR_TIRISTORES) taken out.
+void NOMBRAR_LINEAS(const SeisCanales& canales);
+void NOMBRAR_TIRISTORES(const SeisCanales& canales);
 // The thyristor-current channels iT1 .. iT6 in T1 and T4 in their colours, the other
 // four in dark grey.
 void COLOREAR_TIRISTORES(const SeisCanales& canales, int color_t1, int color_t4);
@@ -151,7 +156,8 @@ Marco MARCO_ESPECTRO_FASE_R(int32_t canal);
 // six line voltages, and frame 1 the thyristor currents on TIRISTORES_EN_MARCO_1: the
 // line channels are laid on frame 0 (in their colours), channels 6 to 10 and
 // mas_en_marco_1 on frame 1 (T1 and T4 in their colours, the rest dark grey), the
-// channels en_marco_2 on frame 2; then the colours otros.
+// channels en_marco_2 on frame 2; then the colours otros. The CSV names of the lines, of
+// the thyristors and of uD (channel 0, a band 20 V either side) are registered.
 void COLOCAR_CANALES(const SeisCanales& lineas, std::initializer_list<int32_t> mas_en_marco_1,
                      std::initializer_list<int32_t> en_marco_2, int color_t1, int color_t4,
                      std::initializer_list<Color> otros);
@@ -332,6 +338,19 @@ void CIRT2_THMI();
 // always, or with the resistive bridge's label rule.
 void PESCA_TENSION_T1_FLECHAS();
 void PESCA_TENSION_T1_RESISTIVA();
+
+// ---------------------------------------------------------------- [theory]
+// Closed forms of the mean output voltage, with UD0 = 3*sqrt(3)*311/pi = 514.4 V (1.35
+// times the 381 V line voltage): continuous current, UD0 cos(alpha); a resistive load (or
+// a free-wheeling diode), the same up to 60 degrees, then UD0 (1 + cos(alpha + 60)) up to
+// 120, then 0; the half-controlled bridge, (UD0 / 2)(1 + cos(alpha)).
+inline const double UD0 = 3.0 * std::sqrt(3.0) * TENSION_PICO / 3.141592653589793;
+double UD_CONTINUA(double alpha);
+double UD_CORTADA(double alpha);
+double UD_MIXTO(double alpha);
+enum class Media { CONTINUA, CORTADA, MIXTO };
+// Registers the formula of the mean read-out `etiqueta` for the firing angle ALPHA.
+void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA);
 
 // ---------------------------------------------------------------- [run and panel]
 // The hooks of one bridge simulation (FUNCSR and FIN are the shared ones of this module)

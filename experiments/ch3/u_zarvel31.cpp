@@ -48,6 +48,16 @@ void INICIO() {
   puente3::COLOREAR_LINEAS(LINEAS);
   puente3::COLOREAR_TIRISTORES(TIRISTORES, traxp::AZUL, traxp::AZUL);
   puente3::COLOREAR({{3, traxp::AZUL}, {13, traxp::ROJO}, {20, traxp::NEGRO}});
+  // CSV names; the thick traces (groups, uD) are bands 10 V either side of the value.
+  puente3::NOMBRAR_LINEAS(LINEAS);
+  puente3::NOMBRAR_TIRISTORES(TIRISTORES);
+  for (const auto& [canal, nombre] : {std::pair{0, "uR"}, {4, "uS"}, {5, "uT"}}) protocolo::CANAL_CSV(canal, nombre, "V");
+  protocolo::CANAL_CSV(11, "uP", "V", 1.0, 10.0);  // upper group (positive rail)
+  protocolo::CANAL_CSV(12, "uN", "V", 1.0, 10.0);  // lower group (negative rail)
+  protocolo::CANAL_CSV(1, "uD", "V", 1.0, 10.0);
+  protocolo::CANAL_CSV(3, "iR", "A");
+  protocolo::CANAL_CSV(13, "uR_ref", "V", 0.04);  // uR drawn at 0.04 as the reference
+  protocolo::CANAL_CSV(20, "iR1", "A");           // first harmonic of iR
 }
 
 void PESCA() {
@@ -80,6 +90,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_ZARVEL31() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CONTINUA, ALPHA);
   WT = 0.0;
   puente3::CORRER_PUENTE(G, 446.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, puente3::CIRT2_THMI, INICIO, PESCA,

@@ -18,6 +18,7 @@ void INICIO() { puente3::PANTALLA_TENSION_T1("uAK1(amarillo) y tensiones de l\xA
 }  // namespace
 
 void RUN_ZARVEL32() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CONTINUA, ALPHA);
   puente3::CORRER_PUENTE(G, 446.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, puente3::CIRT2_THMI, INICIO,
                           puente3::PESCA_TENSION_T1_FLECHAS, nullptr},

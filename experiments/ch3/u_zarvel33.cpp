@@ -46,6 +46,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_ZARVEL33() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CORTADA, ALPHA);
   puente3::CORRER_PUENTE(G, 445.0,
                          {puente3::CIRT1_RESISTIVA, puente3::CIRT2_THMI, INICIO, PESCA, nullptr},
                          {"Puente de tiristores", "con carga resistiva.", "", 5.0, "   Ud"},

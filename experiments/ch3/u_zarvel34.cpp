@@ -19,6 +19,7 @@ void INICIO() { puente3::PANTALLA_TENSION_T1("uAK1 (amarillo) y tensiones de l\x
 }  // namespace
 
 void RUN_ZARVEL34() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CORTADA, ALPHA);
   puente3::CORRER_PUENTE(G, 445.0,
                          {puente3::CIRT1_RESISTIVA, puente3::CIRT2_THMI, INICIO,
                           puente3::PESCA_TENSION_T1_RESISTIVA, nullptr},

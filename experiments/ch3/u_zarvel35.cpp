@@ -70,6 +70,7 @@ void CONTROL_L() {
 }  // namespace
 
 void RUN_ZARVEL35() {
+  puente3::TEORIA_UD("Ud", puente3::Media::CONTINUA, ALPHA);
   puente3::CORRER_PUENTE(G, 445.0,
                          {CIRT1, CIRT2, INICIO, PESCA, CONTROL_L},
                          {"Puente de tiristores", "con carga L-R.", "", 2.0, "   Ud"},

@@ -79,6 +79,8 @@ void PANEL() {
 
 void RUN_ZARVEL36() {
   ALPHA = 0.0;
+  // UREF is in volts (the panel shows millivolts): the arc-cosine command in closed form.
+  protocolo::TEORIA("Disparo", "\xE0 = arccos(Uref / 1 V)", [] { return std::acos(UREF) / puente3::SEXRAD; });
   puente3::CORRER(G,
                   {puente3::CIRT1_CORRIENTE_CONSTANTE, puente3::CIRT2_THMI, INICIO, PESCA, PANEL});
 }

@@ -60,6 +60,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_ZARVEL3A() {
+  puente3::TEORIA_UD("<uD>", puente3::Media::CORTADA, ALPHA);
   puente3::CORRER_PUENTE(G, 445.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, CIRT2, INICIO, PESCA, nullptr},
                          {"Puente de tiristores", "con iL=Id y diodo", "de rueda libre.", 5.0,

@@ -43,6 +43,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_ZARVEL3B() {
+  puente3::TEORIA_UD("<uD>", puente3::Media::MIXTO, ALPHA);
   puente3::CORRER_PUENTE(G, 479.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, CIRT2, INICIO, PESCA, nullptr},
                          {"Puente Mixto, iL=Id.", "", "", 5.0, "  <uD>"},

@@ -90,6 +90,17 @@ double COSENO(double alpha, double l, double i, double tension) {
   return std::cos(alpha * PI / 180.0) - W * l * 2.0 * i / (1.7320508075688772 * tension);
 }
 
+void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const double& ALPHA, const double& L,
+                         double I, const double& TENSION) {
+  const double *alpha = &ALPHA, *l = &L, *tension = &TENSION;
+  protocolo::TEORIA(etiqueta_u, "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)",
+                    [=] { return std::acos(COSENO(*alpha, *l, I, *tension)) * 180.0 / PI - *alpha; });
+  if (etiqueta_ud == nullptr) return;
+  protocolo::TEORIA(etiqueta_ud, "1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3", [=] {
+    return 3.0 * std::sqrt(3.0) * *tension / PI * std::cos(*alpha * PI / 180.0) - 3.0 * W * *l * I / PI;
+  });
+}
+
 double FIN_DE_CONMUTACION(double alpha, double l, double i, double tension) {
   double coseno = COSENO(alpha, l, i, tension);
   if (coseno > -1e-06 && coseno < 1e-06) coseno = 1e-06;

@@ -102,6 +102,13 @@ double FIN_DE_CONMUTACION(double alpha, double l, double i, double tension);
 // The overlap u = FIN_DE_CONMUTACION - alpha (degrees).
 double SOLAPAMIENTO(double alpha, double l, double i, double tension);
 
+// Registers the closed forms of a rectifier's read-outs for its settings (firing angle,
+// commutation inductance, the load's constant current and the phase peak): the overlap
+// `etiqueta_u` = arccos(cos(alpha) - 2 W L I / (sqrt(3) U)) - alpha, and, when not null,
+// the mean output `etiqueta_ud` = (3 sqrt(3) U / pi) cos(alpha) - 3 W L I / pi.
+void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const double& ALPHA, const double& L,
+                         double I, const double& TENSION);
+
 // ---------------------------------------------------------------- [screen]
 // INICIO part: NN, NINDEP, the window TINICIAL .. TFINAL with DTMAX0 and DTMIN = DTMAX0/100,
 // PASODIVISOR 6, TMAXTMIN 1000, the plotter's window; the inductor currents x0 into

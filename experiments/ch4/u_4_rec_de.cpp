@@ -95,6 +95,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_4_REC_DE() {
+  puente4::TEORIA_RECTIFICADOR("u", nullptr, ALPHA, L_CONMU, 1.0, TENSION);  // its Ud is instantaneous
   TENSION = 311.0;
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();

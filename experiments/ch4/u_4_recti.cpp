@@ -134,6 +134,7 @@ void PESCA() {
 }  // namespace
 
 void RUN_4_RECTI() {
+  puente4::TEORIA_RECTIFICADOR("u", "Ud_med.", ALPHA, L_CONMU, 1.0, TENSION);  // the 1 A load
   INICIALIZACION_PARAMETROS();
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();

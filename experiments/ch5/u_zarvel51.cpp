@@ -130,6 +130,15 @@ void PANEL() {
 
 void RUN_ZARVEL51() {
   INICIALIZACION_DE_PARAMETROS();
+  // The fundamental power of the bridge at 380 V with a 1 A block current: the current's
+  // fundamental is sqrt(6)/pi A rms, lagging the phase voltage by alpha, so
+  // S(1) = 3 (380/sqrt 3)(sqrt 6/pi) = (3 sqrt 2/pi) 380 = 1.35 U I.
+  static const double S = 3.0 * std::sqrt(2.0) / 3.141592653589793 * 380.0;
+  protocolo::TEORIA("P(1)", "(3\xFB" "2/\xE3)\xFAU\xFAI\xFA" "cos \xE0, U = 380 V, I = 1 A",
+                    [] { return S * std::cos(ALPHA * SEXRAD); });
+  protocolo::TEORIA("Q(1)", "(3\xFB" "2/\xE3)\xFAU\xFAI\xFAsin \xE0", [] { return S * std::sin(ALPHA * SEXRAD); });
+  protocolo::TEORIA("\xB3 S(1) \xB3", "(3\xFB" "2/\xE3)\xFAU\xFAI", [] { return S; });
+  protocolo::TEORIA("Ud", "1.35\xFAU\xFA" "cos \xE0", [] { return S * std::cos(ALPHA * SEXRAD); });
   senal5::CORRER(CIRT1, FUNCSR, INICIO, PESCA, PANEL);
 }
 

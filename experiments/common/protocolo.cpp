@@ -1,7 +1,7 @@
 // protocolo - the driver call shared by every simulation: batch runs (sweep count,
 // screenshot, CSV of the traced points), display pace in the window, parameters by name.
 //
-// Sections: [state] [parameters] [settle] [csv] [sweep observer]
+// Sections: [state] [parameters] [settle] [theory and csv names] [csv] [sweep observer]
 //           [modal notes in batch runs] [driver call] [hold] [loop without engine]
 //           [read-outs] [ends]
 #include "experiments/common/protocolo.h"
@@ -374,8 +374,98 @@ bool estable_al_fin_de_barrido() {
 
 int BARRIDOS_ESTABILIZANDO() { return barridos_de_la_ultima; }
 
+// ---------------------------------------------------------------- [theory and csv names]
+namespace {
+
+std::vector<Teoria> teorias;
+
+struct NombreDeCanal {
+  std::string nombre, unidad;
+  double escala = 1.0, desplazamiento = 0.0;
+};
+std::map<int32_t, NombreDeCanal> nombres_de_canales;
+
+// The T key: the formulas beside the measured values, in a modal window sized to them.
+void mostrar_teoria() {
+  const std::vector<std::string> lineas = LINEAS_DE_TEORIA();
+  size_t ancho = 0;
+  for (const auto& l : lineas) ancho = std::max(ancho, l.size());
+  const int32_t x1 = 20, y1 = 40;
+  const int32_t x2 = std::min<int32_t>(gfx::GETMAXX() - 10, x1 + 50 + 8 * static_cast<int32_t>(ancho));
+  const int32_t y2 = std::min<int32_t>(gfx::GETMAXY() - 10, y1 + 50 + 12 * static_cast<int32_t>(lineas.size()));
+  DIBUS::PONER_VENTANA_LINEAS(x1, y1, x2, y2, lineas);
+}
+
+}  // namespace
+
+void TEORIA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor) {
+  const std::string e = recortado(etiqueta);
+  ucntrl::MOSTRAR_TEORIA = mostrar_teoria;
+  for (Teoria& t : teorias) {
+    if (t.etiqueta == e) {
+      t = {e, formula, std::move(valor)};
+      return;
+    }
+  }
+  teorias.push_back({e, formula, std::move(valor)});
+}
+
+const std::vector<Teoria>& TEORIAS() { return teorias; }
+
+const Teoria* TEORIA_DE(const std::string& etiqueta) {
+  const std::string e = recortado(etiqueta);
+  for (const Teoria& t : teorias) {
+    if (t.etiqueta == e) return &t;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> LINEAS_DE_TEORIA() {
+  std::vector<std::string> out;
+  out.push_back("Teor\xa1" "a y medici\xa2n");
+  const std::vector<Lectura> lecturas = LECTURAS();
+  for (const Teoria& t : teorias) {
+    const Lectura* medida = nullptr;
+    for (const Lectura& l : lecturas) {
+      if (l.etiqueta == t.etiqueta) medida = &l;
+    }
+    const int decimales = medida != nullptr ? medida->decimales : 2;
+    const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
+    out.push_back(t.etiqueta + " = " + t.formula);
+    out.push_back("   teor\xa1" "a " + recortado(ucntrl::formato(t.valor(), 0, decimales)) + unidad + "   medido " +
+                  (medida != nullptr ? recortado(ucntrl::formato(medida->valor, 0, decimales)) + unidad : "-"));
+  }
+  return out;
+}
+
+void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala,
+               double desplazamiento) {
+  nombres_de_canales[canal] = {nombre, unidad, escala != 0.0 ? escala : 1.0, desplazamiento};
+}
+
+std::string CABECERA_CSV(int32_t canal, int ocurrencia) {
+  const auto it = nombres_de_canales.find(canal);
+  if (it == nombres_de_canales.end()) {
+    return "ch" + std::to_string(canal) + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "");
+  }
+  return it->second.nombre + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "") + " [" +
+         it->second.unidad + "]";
+}
+
+void OLVIDAR_TEORIA_Y_CANALES() {
+  teorias.clear();
+  nombres_de_canales.clear();
+  ucntrl::MOSTRAR_TEORIA = nullptr;
+}
+
 // ---------------------------------------------------------------- [csv]
 namespace {
+
+// A traced value in physical units: the offset and scale of its named channel taken out.
+double en_unidades(int32_t canal, double y) {
+  const auto it = nombres_de_canales.find(canal);
+  return it == nombres_de_canales.end() ? y : (y - it->second.desplazamiento) / it->second.escala;
+}
 
 // One row per accepted step of the recorded sweep; one column per (channel, n-th trace
 // of that channel within the step): a channel traced twice, value then baseline, keeps both.
@@ -400,6 +490,9 @@ struct Registro {
       std::fill(ocurrencias.begin(), ocurrencias.end(), 0);
     }
     const auto clave = std::make_pair(canal, ocurrencias[canal]++);
+    // A named channel has one column, its first trace of the step (the value): a baseline
+    // or the other edge of a thick trace is drawing, not a quantity.
+    if (clave.second > 0 && nombres_de_canales.count(canal) != 0) return;
     auto it = columna.find(clave);
     size_t c;
     if (it == columna.end()) {
@@ -418,16 +511,13 @@ struct Registro {
   bool escribir(const std::string& camino, std::string& por_que) const {
     std::ostringstream out;
     out << "time_s,angle_deg";
-    for (const auto& [canal, n] : cabeceras) {
-      out << ",ch" << canal;
-      if (n > 0) out << "_" << (n + 1);
-    }
+    for (const auto& [canal, n] : cabeceras) out << "," << CABECERA_CSV(canal, n);
     out << "\n" << std::setprecision(10);
     for (size_t i = 0; i < filas.size(); ++i) {
       out << tiempos[i] << "," << 18000.0 * tiempos[i];
-      for (double v : filas[i]) {
+      for (size_t c = 0; c < filas[i].size(); ++c) {
         out << ",";
-        if (!std::isnan(v)) out << v;
+        if (!std::isnan(filas[i][c])) out << en_unidades(cabeceras[c].first, filas[i][c]);
       }
       out << "\n";
     }
@@ -734,6 +824,7 @@ void FIN_CERRANDO() { simul4::request_stop(); }
 void FIN_DIRECTO() { simul4::request_stop(); }
 
 void REINICIAR() {
+  OLVIDAR_TEORIA_Y_CANALES();
   traxp::TERMINEGR();
   simul4::reset_engine();
   traxp::CANAL.fill(traxp::CUADRO{});

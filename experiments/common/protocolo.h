@@ -160,4 +160,36 @@ struct Lectura {
 };
 std::vector<Lectura> LECTURAS();
 
+// ---------------------------------------------------------------- theory and CSV names
+// The closed form of a read-out: ETIQUETA is the panel label as LECTURAS() reports it
+// (blanks around it ignored), FORMULA the formula as text (code page 437), VALOR its
+// value at the present settings. A unit registers its formulas in its run procedure,
+// before PASEO; registering a label again replaces its formula. The panel's T key shows
+// them beside the measured values; "--theory" prints VALOR as a fourth column.
+struct Teoria {
+  std::string etiqueta;
+  std::string formula;
+  std::function<double()> valor;
+};
+void TEORIA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor);
+const std::vector<Teoria>& TEORIAS();
+// The registered formula of a read-out label, or null.
+const Teoria* TEORIA_DE(const std::string& etiqueta);
+// The lines of the T window: per formula, "label = formula", then its value and the
+// measured one with the read-out's unit and decimals (code page 437).
+std::vector<std::string> LINEAS_DE_TEORIA();
+
+// Names a traced channel in the CSV: the header reads "NOMBRE [UNIDAD]" and the values are
+// (y - DESPLAZAMIENTO) / ESCALA: the offset and scale that stack a trace in its frame are
+// taken out, so the column is in physical units. A named channel keeps only its first
+// trace of each step (the value; a lane's baseline or a thick trace's other edge is
+// drawing). Unnamed channels stay "chN", "chN_2" for a second trace.
+void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala = 1.0,
+               double desplazamiento = 0.0);
+// The CSV header of a column: channel and occurrence (0: the first trace of a step).
+std::string CABECERA_CSV(int32_t canal, int ocurrencia);
+
+// Forgets every TEORIA and CANAL_CSV registration (a unit started again registers anew).
+void OLVIDAR_TEORIA_Y_CANALES();
+
 }  // namespace protocolo

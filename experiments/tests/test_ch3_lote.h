@@ -69,6 +69,7 @@ inline void correr(protocolo::RunProc run, int barridos,
   l.sets = std::move(sets);
   l.png = png;
   l.csv = csv;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();
   run();
 }
 
@@ -89,22 +90,27 @@ inline std::string archivo_temporal(const std::string& nombre) {
 }
 
 // ---------------------------------------------------------------- traced points
-// The points traced in the last sweep: time and one column per channel (and per repeated
-// trace of a channel in a step: "ch0", "ch0_2").
+// The points traced in the last sweep: time and one column per channel, by its CSV name
+// ("uD [V]", "iT1 [A]"; an unnamed channel "ch3", "ch3_2" for its second trace in a step).
 struct Trazas {
+  static inline const std::string UD = "uD [V]";  // the output voltage's CSV column
   std::vector<double> t;
   std::map<std::string, std::vector<double>> col;
 
-  // Rows of the sweep proper (a spectrum drawn at the end traces bar positions instead).
+  // Rows of the sweep proper (a spectrum drawn at the end traces bar positions instead),
+  // those where channel 0 (uD where named) was traced.
   std::vector<size_t> filas_del_barrido() const {
     std::vector<size_t> f;
+    const std::vector<double>& primero = col.count(UD) != 0 ? col.at(UD) : col.at("ch0");
     for (size_t i = 0; i < t.size(); ++i)
-      if (t[i] >= 0.0 && t[i] <= 0.0201 && !std::isnan(col.at("ch0")[i])) f.push_back(i);
+      if (t[i] >= 0.0 && t[i] <= 0.0201 && !std::isnan(primero[i])) f.push_back(i);
     return f;
   }
-  // The value of a channel drawn as a band (value plus and minus a half width).
+  // The value of a channel drawn as a band (value plus and minus a half width); a named
+  // channel's column holds the value itself.
   double centro(const std::string& canal, size_t i) const {
-    return (col.at(canal)[i] + col.at(canal + "_2")[i]) / 2.0;
+    const auto borde = col.find(canal + "_2");
+    return borde == col.end() ? col.at(canal)[i] : (col.at(canal)[i] + borde->second[i]) / 2.0;
   }
   // Time average over the sweep, trapezoids between the accepted steps.
   double media_de_banda(const std::string& canal) const {

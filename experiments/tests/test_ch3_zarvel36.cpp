@@ -19,7 +19,7 @@ TEST_P(Referencia36, MediaProporcionalALaReferencia) {
   const std::string csv = ch3_lote::archivo_temporal("36.csv");
   ch3_lote::correr(U_ZARVEL36::RUN_ZARVEL36, 2, {{"UREF", GetParam()}}, "", csv);
   EXPECT_NEAR(ch3_lote::lectura("Disparo"), std::acos(uref) * 180.0 / ch3_lote::PI, 1e-9);
-  EXPECT_NEAR(ch3_lote::leer_trazas(csv).media_de_banda("ch0"), ch3_lote::UD0 * uref, 1.0);
+  EXPECT_NEAR(ch3_lote::leer_trazas(csv).media_de_banda(ch3_lote::Trazas::UD), ch3_lote::UD0 * uref, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MilliVoltios, Referencia36,

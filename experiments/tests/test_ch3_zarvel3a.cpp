@@ -21,7 +21,7 @@ void comprobar(double alpha) {
   EXPECT_GE(ch3_lote::lectura("<uD>"), 0.0);
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   double minimo = 1e9;
-  for (size_t i : tr.filas_del_barrido()) minimo = std::min(minimo, tr.centro("ch0", i));
+  for (size_t i : tr.filas_del_barrido()) minimo = std::min(minimo, tr.centro(tr.UD, i));
   EXPECT_GE(minimo, -0.75);
 }
 

@@ -21,7 +21,7 @@ TEST_P(Media3B, UdDelPuenteMixto) {
 INSTANTIATE_TEST_SUITE_P(Alphas, Media3B, testing::Values(0.0, 60.0, 120.0, 170.0));
 
 // The diode of phase R carries the load current while phase R is the lowest, 210 to 330
-// degrees (it is drawn only as a block of 10 over its base 50); at 30 degrees T1 stops at
+// degrees (it is drawn only as a block of 10, its lane's base taken out in the CSV); at 30 degrees T1 stops at
 // 180, before phase R becomes the lowest, so nothing free-wheels through this leg.
 TEST(Zarvel3B, DiodoDeFaseREncendidoOApagado) {
   const std::string csv = ch3_lote::archivo_temporal("3b.csv");
@@ -30,14 +30,14 @@ TEST(Zarvel3B, DiodoDeFaseREncendidoOApagado) {
   int encendido = 0;
   for (size_t i : tr.filas_del_barrido()) {
     const double g = 18000.0 * tr.t[i];
-    const double b = tr.col.at("ch8")[i];
-    EXPECT_TRUE(b == 50.0 || b == 60.0) << b;
+    const double b = tr.col.at("iT4 [A]")[i];  // the lane's base taken out
+    EXPECT_TRUE(b == 0.0 || b == 10.0) << b;
     if (g > 211.0 && g < 329.0) {
-      EXPECT_EQ(b, 60.0) << "angle " << g;
+      EXPECT_EQ(b, 10.0) << "angle " << g;
     } else if (g < 209.0 || g > 331.0) {
-      EXPECT_EQ(b, 50.0) << "angle " << g;
+      EXPECT_EQ(b, 0.0) << "angle " << g;
     }
-    encendido += b == 60.0;
+    encendido += b == 10.0;
   }
   EXPECT_GT(encendido, 0);
 }
