@@ -112,7 +112,10 @@ rss_first=$(rss_kb)
 for i in $(seq "$ROUNDS"); do round_trip $n; n=$((n + 2)); done
 rss_last=$(rss_kb)
 echo "resident memory: ${rss_first} kB after 5 round trips, ${rss_last} kB after $ROUNDS more"
-[ $((rss_last - rss_first)) -lt 5120 ] || fail "resident memory grew from $rss_first to $rss_last kB"
+# A sanitizer build keeps freed memory in quarantine: its resident size says nothing of leaks.
+if [ -z "${ZARVEL_SANITIZED:-}" ]; then
+  [ $((rss_last - rss_first)) -lt 5120 ] || fail "resident memory grew from $rss_first to $rss_last kB"
+fi
 
 # 4. The launcher closed: exit code 0.
 close_window "$(window_named Form1)"

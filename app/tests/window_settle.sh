@@ -40,7 +40,8 @@ wait_for 100 screen_shows 3 35 "srgb(0,0,0)" || fail "F5 did not reach the windo
 t0=$(now)
 timeout 10 xdotool key s || true
 note_seen=no
-for _ in 1 2 3 4 5; do
+# Screenshots until the note is seen or the run has ended (a slow build takes longer).
+for _ in $(seq 30); do
   import -window root "$WORK/shot.png" || fail "no screenshot"
   [ -n "${ZARVEL_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$ZARVEL_WINDOW_SHOT"
   white=$(/usr/bin/convert "$WORK/shot.png" -crop "$(sx 120)x$(( $(sy 16) - 32 ))+$(sx $(( 324 - 60 )))+$(sy $(( 299 - 8 )))" \
