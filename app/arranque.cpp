@@ -77,6 +77,11 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
     }
     out << '\n';
   }
+  for (const protocolo::Teoria& t : o.teoria ? protocolo::TEORIAS() : std::vector<protocolo::Teoria>{}) {
+    if (!t.medida) continue;
+    out << A_UTF8(t.etiqueta) << '\t' << ucntrl::formato(t.medida(), 0, t.decimales) << '\t' << A_UTF8(t.unidad) << '\t'
+        << ucntrl::formato(t.valor(), 0, t.decimales) << '\n';
+  }
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
   out.flush();
   return 0;

@@ -398,16 +398,26 @@ void mostrar_teoria() {
 
 }  // namespace
 
-void TEORIA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor) {
-  const std::string e = recortado(etiqueta);
+namespace {
+void registrar_teoria(Teoria t) {
   ucntrl::MOSTRAR_TEORIA = mostrar_teoria;
-  for (Teoria& t : teorias) {
-    if (t.etiqueta == e) {
-      t = {e, formula, std::move(valor)};
+  for (Teoria& u : teorias) {
+    if (u.etiqueta == t.etiqueta) {
+      u = std::move(t);
       return;
     }
   }
-  teorias.push_back({e, formula, std::move(valor)});
+  teorias.push_back(std::move(t));
+}
+}  // namespace
+
+void TEORIA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor) {
+  registrar_teoria({recortado(etiqueta), formula, std::move(valor), nullptr, "", 2});
+}
+
+void TEORIA_MEDIDA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor,
+                   std::function<double()> medida, const std::string& unidad, int decimales) {
+  registrar_teoria({recortado(etiqueta), formula, std::move(valor), std::move(medida), unidad, decimales});
 }
 
 const std::vector<Teoria>& TEORIAS() { return teorias; }
@@ -429,6 +439,8 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
     for (const Lectura& l : lecturas) {
       if (l.etiqueta == t.etiqueta) medida = &l;
     }
+    const Lectura propia{t.etiqueta, t.medida ? t.medida() : 0.0, t.unidad, t.decimales};
+    if (t.medida) medida = &propia;
     const int decimales = medida != nullptr ? medida->decimales : 2;
     const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
     out.push_back(t.etiqueta + " = " + t.formula);

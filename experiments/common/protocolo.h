@@ -170,8 +170,19 @@ struct Teoria {
   std::string etiqueta;
   std::string formula;
   std::function<double()> valor;
+  // For a quantity the panel does not show (a harmonic of a spectrum, say): its measured
+  // value, unit and decimals. Empty for a read-out, which LECTURAS() measures.
+  std::function<double()> medida;
+  std::string unidad;
+  int decimales = 2;
 };
 void TEORIA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor);
+// A formula beside a measured quantity that is not a panel read-out: MEDIDA gives the
+// value measured (from the last sweep or the unit's own computation). The T window lists
+// it like a read-out; "--theory" prints it as a line of its own after the read-outs,
+// "label, measured, unit, formula's value", so only --theory adds such lines.
+void TEORIA_MEDIDA(const std::string& etiqueta, const std::string& formula, std::function<double()> valor,
+                   std::function<double()> medida, const std::string& unidad, int decimales);
 const std::vector<Teoria>& TEORIAS();
 // The registered formula of a read-out label, or null.
 const Teoria* TEORIA_DE(const std::string& etiqueta);

@@ -18,7 +18,6 @@
 #include "experiments/ch3/u_zarvel31.h"
 #include "experiments/ch3/u_zarvel33.h"
 #include "experiments/ch3/u_zarvel36.h"
-#include "experiments/ch3/u_zarvel37.h"
 #include "experiments/ch3/u_zarvel3b.h"
 #include "experiments/common/registro.h"
 #include "experiments/ch4/u_4_recti.h"
@@ -147,12 +146,38 @@ TEST_P(Teoria, ColumnaDeLaFormulaYMedicion) {
 INSTANTIATE_TEST_SUITE_P(Unidades, Teoria, testing::ValuesIn(CASOS),
                          [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
-// A unit that registers no formula says so in one line, and no line has a fourth column.
+// Two stand-in units with no engine: one registers nothing, the other one formula beside
+// a measured quantity that is no panel read-out.
+void unidad_sin_formula() {}
+double medida_propia = 0.0;
+void unidad_con_medida_propia() {
+  protocolo::TEORIA_MEDIDA("I5/I1", "1/5", [] { return 0.2; }, [] { return medida_propia; }, "p.u.", 3);
+}
+
+// A unit that registers no formula says so in one line.
 TEST(Teoria, UnaUnidadSinFormulaLoDice) {
-  const std::string salida = correr_con_teoria("U_ZARVEL37", U_ZARVEL37::RUN_ZARVEL37, {});
+  const std::string salida = correr_con_teoria("U_PRUEBA", unidad_sin_formula, {});
   EXPECT_TRUE(protocolo::TEORIAS().empty());
-  EXPECT_NE(salida.find("U_ZARVEL37: no read-out of this simulation has a closed form\n"), std::string::npos) << salida;
-  for (const auto& l : protocolo::LECTURAS()) EXPECT_EQ(campos(salida, l.etiqueta).size(), 3u);
+  EXPECT_EQ(salida, "U_PRUEBA: no read-out of this simulation has a closed form\n");
+}
+
+// A measured quantity of the unit's own: a line after the read-outs with only --theory,
+// and a pair of lines in the T window, rounded to its decimals.
+TEST(Teoria, MedidaPropiaEnLineaYVentana) {
+  medida_propia = 0.1987;
+  EXPECT_EQ(correr_con_teoria("U_PRUEBA", unidad_con_medida_propia, {}), "I5/I1\t0.199\tp.u.\t0.200\n");
+  const std::vector<std::string> lineas = protocolo::LINEAS_DE_TEORIA();
+  ASSERT_EQ(lineas.size(), 3u);
+  EXPECT_EQ(lineas[1], "I5/I1 = 1/5");
+  EXPECT_EQ(lineas[2], "   teor\xa1" "a 0.200 p.u.   medido 0.199 p.u.");
+  simul4::reset_engine();
+  cli::Opciones o;
+  o.unidad = "U_PRUEBA";
+  o.headless = true;
+  o.barridos = 1;
+  std::ostringstream sin_teoria;
+  arranque::EJECUTAR_SIN_VENTANA({"U_PRUEBA", 3, "", "", 0, 0, 0, unidad_con_medida_propia}, o, sin_teoria);
+  EXPECT_EQ(sin_teoria.str(), "");
 }
 
 // The T window lists every formula with its value and the measured one, and gives back
