@@ -476,29 +476,61 @@ unsigned IMAGESIZE(int x1, int y1, int x2, int y2) {
   return static_cast<unsigned>(sizeof(ImageHeader)) + w * h;
 }
 
+namespace {
+// The header GETIMAGE writes for the rectangle, and its device rectangle.
+ImageHeader image_header(int x1, int y1, int x2, int y2, detail::Clip& r) {
+  r = image_rect(x1, y1, x2, y2);
+  return {std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1,
+          static_cast<int32_t>(canvas.num), static_cast<int32_t>(canvas.den)};
+}
+
+// Calls row(r_, src, first, last) for each device row r_ of the rectangle: the image's
+// columns [first, last) lie on the screen, and src points at the screen's pixel under
+// column `first` (null when the row has none on the screen; the rest reads as 0).
+template <class Row>
+void each_image_row(const detail::Clip& r, const ImageHeader& head, Row row) {
+  const detail::Clip& screen = canvas.screen;
+  const int first = std::clamp(screen.x1 - r.x1, 0, head.dwidth);
+  const int last = std::clamp(screen.x2 - r.x1 + 1, first, head.dwidth);
+  for (int r_ = 0; r_ < head.dheight; ++r_) {
+    const int y = r.y1 + r_;
+    const bool on = y >= screen.y1 && y <= screen.y2;
+    // The pointer is formed at the first column on the screen, never before the row.
+    row(r_, on && first < last ? detail::pixel_row(y) + (r.x1 + first) : nullptr, first, last);
+  }
+}
+}  // namespace
+
 // Copies the rectangle (viewport-relative, not clipped to the viewport); pixels off the
 // screen read as 0.
 void GETIMAGE(int x1, int y1, int x2, int y2, void* bitmap) {
-  const detail::Clip r = image_rect(x1, y1, x2, y2);
-  const ImageHeader head{std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1,
-                         static_cast<int32_t>(canvas.num), static_cast<int32_t>(canvas.den)};
+  detail::Clip r;
+  const ImageHeader head = image_header(x1, y1, x2, y2, r);
   auto* out = static_cast<uint8_t*>(bitmap);
   std::memcpy(out, &head, sizeof head);
   out += sizeof head;
-  const detail::Clip& screen = canvas.screen;
-  for (int r_ = 0; r_ < head.dheight; ++r_) {
+  each_image_row(r, head, [&](int r_, const uint8_t* src, int first, int last) {
     uint8_t* dst = out + static_cast<std::size_t>(r_) * static_cast<std::size_t>(head.dwidth);
-    const int y = r.y1 + r_;
-    if (y < screen.y1 || y > screen.y2) {
-      std::memset(dst, 0, static_cast<std::size_t>(head.dwidth));
-      continue;
-    }
-    const uint8_t* src = detail::pixel_row(y);
-    for (int c = 0; c < head.dwidth; ++c) {
-      const int x = r.x1 + c;
-      dst[c] = (x >= screen.x1 && x <= screen.x2) ? src[x] : 0;
-    }
-  }
+    std::memset(dst, 0, static_cast<std::size_t>(head.dwidth));
+    if (src != nullptr) std::copy(src, src + (last - first), dst + first);
+  });
+}
+
+bool SAMEIMAGE(int x1, int y1, int x2, int y2, const void* bitmap) {
+  detail::Clip r;
+  const ImageHeader head = image_header(x1, y1, x2, y2, r);
+  const auto* in = static_cast<const uint8_t*>(bitmap);
+  if (std::memcmp(in, &head, sizeof head) != 0) return false;
+  in += sizeof head;
+  bool same = true;
+  each_image_row(r, head, [&](int r_, const uint8_t* src, int first, int last) {
+    if (!same) return;
+    const uint8_t* img = in + static_cast<std::size_t>(r_) * static_cast<std::size_t>(head.dwidth);
+    const auto zero = [](uint8_t v) { return v == 0; };
+    same = std::all_of(img, img + first, zero) && std::all_of(img + last, img + head.dwidth, zero) &&
+           (src == nullptr ? std::all_of(img + first, img + last, zero) : std::equal(src, src + (last - first), img + first));
+  });
+  return same;
 }
 
 // Puts an image back with its top-left corner at (x, y), clipped to the clip rectangle.

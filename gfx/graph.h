@@ -179,6 +179,9 @@ unsigned IMAGESIZE(int x1, int y1, int x2, int y2);
 // the screen exactly at any scale.
 // Copies the rectangle (viewport-relative, not clipped) into bitmap (IMAGESIZE bytes).
 void GETIMAGE(int x1, int y1, int x2, int y2, void* bitmap);
+// Whether the rectangle on the screen holds exactly what GETIMAGE would copy into bitmap
+// now (false also when the image was taken at another scale): no copy is made.
+bool SAMEIMAGE(int x1, int y1, int x2, int y2, const void* bitmap);
 // Puts it back with its top-left corner at (x, y), clipped; mode 0 copies exactly.
 void PUTIMAGE(int x, int y, const void* bitmap, int mode);
 

@@ -30,15 +30,13 @@ void colores_propios() {
 }
 int propio(int color) { return PRIMER_COLOR + (color & 15); }
 
-// One rectangle the cursor covers: what lies beneath it (GETIMAGE format) and what the
-// cursor shows there (row by row).
+// One rectangle the cursor covers: what lies beneath it and what the cursor shows there,
+// both as the kit's images (device pixels: a window larger than the canvas draws at its
+// own resolution, so one canvas pixel may hold several different device pixels).
 struct Pieza {
   Rect r;
   std::vector<uint8_t> debajo;
   std::vector<uint8_t> encima;
-
-  size_t area() const { return static_cast<size_t>(r.x2 - r.x1 + 1) * static_cast<size_t>(r.y2 - r.y1 + 1); }
-  uint8_t* pixeles_debajo() { return debajo.data() + debajo.size() - area(); }
 };
 
 // One row of a box: a colour swatch (the trace's colour) or a label, then its cells.
@@ -326,28 +324,15 @@ void dibujar(const Dibujo& d) {
   }
 }
 
-// The pixels of r as they are on screen, row by row: straight from the framebuffer when
-// it is the canvas itself, else through the kit's image copy.
-void leer(const Rect& r, std::vector<uint8_t>& pixeles) {
-  const size_t w = static_cast<size_t>(r.x2 - r.x1 + 1), h = static_cast<size_t>(r.y2 - r.y1 + 1);
-  pixeles.resize(w * h);
-  const std::vector<uint8_t>& fb = gfx::framebuffer();
-  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
-  if (fb.size() == ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
-    for (size_t f = 0; f < h; ++f) {
-      const uint8_t* fila = fb.data() + (static_cast<size_t>(r.y1) + f) * ancho + static_cast<size_t>(r.x1);
-      std::copy(fila, fila + w, pixeles.begin() + static_cast<std::ptrdiff_t>(f * w));
-    }
-    return;
-  }
-  std::vector<uint8_t> imagen(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
+// The pixels of r as they are on screen, as the kit's image.
+void leer(const Rect& r, std::vector<uint8_t>& imagen) {
+  imagen.resize(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
   gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, imagen.data());
-  std::copy(imagen.end() - static_cast<std::ptrdiff_t>(w * h), imagen.end(), pixeles.begin());
 }
 
 void guardar(const Rect& r) {
-  Pieza p{r, std::vector<uint8_t>(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2)), {}};
-  gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, p.debajo.data());
+  Pieza p{r, {}, {}};
+  leer(r, p.debajo);
   e.piezas.push_back(std::move(p));
 }
 
@@ -480,24 +465,9 @@ void pantalla_nueva() {
 
 // Pixels of the cursor that something else has drawn over since it was shown: what was
 // drawn there is what now lies beneath the cursor, and the cursor's pixel goes back on
-// top. Exact, since nothing else draws in the cursor's colours.
-// The cursor's own pixels of a piece are still all on screen.
-bool intacta(const Pieza& p) {
-  const std::vector<uint8_t>& fb = gfx::framebuffer();
-  const auto ancho = static_cast<size_t>(gfx::GETMAXX() + 1);
-  if (fb.size() != ancho * static_cast<size_t>(gfx::GETMAXY() + 1)) {
-    static std::vector<uint8_t> ahora;
-    leer(p.r, ahora);
-    return ahora == p.encima;
-  }
-  const auto w = static_cast<size_t>(p.r.x2 - p.r.x1 + 1);
-  for (size_t f = 0, h = static_cast<size_t>(p.r.y2 - p.r.y1 + 1); f < h; ++f) {
-    const uint8_t* fila = fb.data() + (static_cast<size_t>(p.r.y1) + f) * ancho + static_cast<size_t>(p.r.x1);
-    if (!std::equal(fila, fila + w, p.encima.begin() + static_cast<std::ptrdiff_t>(f * w))) return false;
-  }
-  return true;
-}
-
+// top. Exact, since nothing else draws in the cursor's colours. The images compare byte
+// for byte: their headers are equal while the scale is, and a change of scale (the
+// window resized, the screen about to be repainted) leaves nothing to repair.
 void reparar() {
   if (e.piezas.empty()) return;
   if (!gfx::graph_open()) {  // the window was closed under it: nothing to put back
@@ -505,37 +475,33 @@ void reparar() {
     e.dibujados.clear();
     return;
   }
+  const Ajustes ajustes;  // the whole screen as the viewport: the pieces' places are absolute
   // All pieces are read before any pixel goes back: where pieces overlap, each of them
   // must see what was drawn there.
   static std::vector<std::vector<uint8_t>> ahora;
   ahora.resize(e.piezas.size());
   bool cambio = false;
   for (size_t k = 0; k < e.piezas.size(); ++k) {
+    const Pieza& p = e.piezas[k];
     ahora[k].clear();
-    if (intacta(e.piezas[k])) continue;
-    leer(e.piezas[k].r, ahora[k]);
+    if (gfx::SAMEIMAGE(p.r.x1, p.r.y1, p.r.x2, p.r.y2, p.encima.data())) continue;
+    leer(p.r, ahora[k]);
+    if (ahora[k].size() != p.encima.size()) {  // another scale: the screen is redrawn anew
+      e.piezas.clear();
+      e.dibujados.clear();
+      e.leido.reset();
+      return;
+    }
     cambio = true;
   }
   if (!cambio) return;
   for (size_t k = 0; k < e.piezas.size(); ++k) {
+    if (ahora[k].empty()) continue;
     Pieza& p = e.piezas[k];
-    uint8_t* debajo = p.pixeles_debajo();
     for (size_t i = 0; i < ahora[k].size(); ++i) {
-      if (ahora[k][i] != p.encima[i]) debajo[i] = ahora[k][i];
+      if (ahora[k][i] != p.encima[i]) p.debajo[i] = ahora[k][i];
     }
-  }
-  // One-pixel lines: the kit's PUTPIXEL knows only the 16 palette colours.
-  const Ajustes ajustes;
-  gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
-  for (size_t k = 0; k < e.piezas.size(); ++k) {
-    const Pieza& p = e.piezas[k];
-    const int w = p.r.x2 - p.r.x1 + 1;
-    for (size_t i = 0; i < ahora[k].size(); ++i) {
-      if (ahora[k][i] == p.encima[i]) continue;
-      const int x = p.r.x1 + static_cast<int>(i) % w, y = p.r.y1 + static_cast<int>(i) / w;
-      gfx::SETCOLOR(p.encima[i]);
-      gfx::LINE(x, y, x, y);
-    }
+    gfx::PUTIMAGE(p.r.x1, p.r.y1, p.encima.data(), gfx::COPYPUT);
   }
 }
 
@@ -605,6 +571,7 @@ void mostrar() {
     if (d.con_caja) guardar(d.caja);
   }
   for (const Dibujo& d : dibujos) dibujar(d);
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);  // dibujar left a piece's
   for (Pieza& p : e.piezas) leer(p.r, p.encima);
   e.dibujados = std::move(dibujos);
   e.leido = clave;

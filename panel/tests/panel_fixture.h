@@ -102,12 +102,14 @@ class Panel : public ::testing::Test {
   int mx = 0;
   int my = 0;
   size_t beeps_al_empezar = 0;
+  double escala = 1.0;  // the framebuffer's size over the canvas (a window larger than it)
 
   void SetUp() override {
     gfx::Config config;
     config.backend = gfx::Backend::Headless;
     config.width = 800;
     config.height = 600;
+    config.scale = escala;
     gfx::configure(config);
     filusr::INICIO = nullptr;
     filusr::PESCA = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -124,6 +125,7 @@ class Cursor : public prueba::Panel {
       if (k.canal == c) return &k;
     return nullptr;
   }
+  void sin_marca();
   static const cursor::Traza* traza(const cursor::Lectura& l, int c) {
     for (const auto& t : l.trazas)
       if (t.canal == c) return &t;
@@ -311,7 +313,11 @@ TEST_F(Cursor, OverASpectrumChartShowsTheHarmonicAndItsBar) {
 // frames, pinning, reading the spectrum) and once without: once the cursor has left the
 // frames, or has been switched off, the screen is the same to the last pixel, although
 // the traces were drawn across its hairlines and under its boxes all along.
-TEST_F(Cursor, TheScreenIsIdenticalPixelForPixelAfterTheCursorLeavesOrIsSwitchedOff) {
+// While the scope keeps drawing under it, the cursor moves over frame 0, frame 1 and
+// the spectrum and pins A and B; afterwards (the pointer off the frames, or C) the
+// screen equals, pixel for pixel, the screen of the same run without the cursor. While
+// shown, the framebuffer holds the hairline and the box in the cursor's own colours.
+void Cursor::sin_marca() {
   for (const bool apagar : {false, true}) {
     std::vector<uint8_t> pantalla[2];
     for (const bool con_cursor : {false, true}) {
@@ -331,6 +337,16 @@ TEST_F(Cursor, TheScreenIsIdenticalPixelForPixelAfterTheCursorLeavesOrIsSwitched
         ASSERT_NE(caja(0), nullptr);
         EXPECT_EQ(caja(0)->columnas.size(), 3u);  // A, B and the differences were shown
       }
+      raton(x_de(0, 0.005), y_medio(0), 0);
+      if (con_cursor) {
+        // Three hairlines (live, A, B) down both time frames, each at least the pen's
+        // width and the frame's height in device pixels, and the boxes' white.
+        const auto& fb = gfx::framebuffer();
+        const auto linea = std::count(fb.begin(), fb.end(), cursor::PRIMER_COLOR + traxp::VIOLETA);
+        const double alto = (marco(0).YP2 - marco(0).YP1 - 2) + (marco(1).YP2 - marco(1).YP1 - 2);
+        EXPECT_GT(static_cast<double>(linea), 0.5 * 3 * alto * escala * std::max(1.0, std::round(escala)));
+        EXPECT_GT(std::count(fb.begin(), fb.end(), cursor::PRIMER_COLOR + traxp::BLANCO), 1000 * escala * escala);
+      }
       if (apagar) {
         tecla(con_cursor ? 'C' : 'x');
       } else {
@@ -342,5 +358,24 @@ TEST_F(Cursor, TheScreenIsIdenticalPixelForPixelAfterTheCursorLeavesOrIsSwitched
     EXPECT_TRUE(pantalla[0] == pantalla[1]) << (apagar ? "switched off" : "left the frames");
   }
 }
+
+TEST_F(Cursor, TheScreenIsIdenticalPixelForPixelAfterTheCursorLeavesOrIsSwitchedOff) { sin_marca(); }
+
+// A window larger than the canvas: the kit draws at the window's resolution, and the
+// cursor saves, repairs and restores device pixels.
+class CursorEscalado : public Cursor, public testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override {
+    escala = GetParam();
+    Cursor::SetUp();
+  }
+};
+
+TEST_P(CursorEscalado, TheScreenIsIdenticalPixelForPixelAfterTheCursorLeavesOrIsSwitchedOff) { sin_marca(); }
+
+INSTANTIATE_TEST_SUITE_P(Escalas, CursorEscalado, testing::Values(1.8, 2.0, 3.0),
+                         [](const testing::TestParamInfo<double>& i) {
+                           return "x" + std::to_string(static_cast<int>(std::lround(i.param * 10)));
+                         });
 
 }  // namespace
