@@ -83,6 +83,15 @@ void PANEL() {
 
 void RUN_4_CARAC2() {
   INICIALIZACION_PARAMETROS();
+  // The characteristic, the angles of the inverter and the firing limit that keeps the
+  // extinction angle at its minimum, with the overlap of the formula.
+  carac4::TEORIA(ALPHA, L_CONMU, RC, ID);
+  const auto u = [] { return carac4::SOLAPE_TEORICO(ALPHA, L_CONMU, ID); };
+  protocolo::TEORIA("\xE1", "180 - \xE0", [] { return 180.0 - ALPHA; });
+  protocolo::TEORIA("Gama", "180 - \xE0 - u = \xE1 - u", [u] { return 180.0 - ALPHA - u(); });
+  protocolo::TEORIA_MEDIDA(
+      "\xE0 m\xA0x.", "180 - u - Gama m\xA1n.", [u] { return 180.0 - u() - GAMA_MIN; },
+      [] { return ALPHA_MAX; }, "\xA7", 1);
   carac4::CORRER(PESCA, PANEL);
 }
 
