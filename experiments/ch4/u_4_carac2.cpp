@@ -4,6 +4,7 @@
 #include "experiments/ch4/u_4_carac2.h"
 
 #include <cmath>
+#include <limits>
 
 #include "experiments/common/protocolo.h"
 #include "panel/ucntrl.h"
@@ -79,6 +80,14 @@ void PANEL() {
   protocolo::PARAMETRO("ID", ID);
 }
 
+// The firing angle at which the extinction angle is Gama_min; none when even alpha = 0
+// leaves less, or when the commutation cannot complete before 180 - Gama_min.
+double ALPHA_MAX_TEORICO() {
+  const double c = std::sqrt(2.0) * carac4::W * L_CONMU * ID / carac4::TENSION - std::cos(GAMA_MIN * carac4::PI / 180.0);
+  if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
+  return std::acos(c) * 180.0 / carac4::PI;
+}
+
 }  // namespace
 
 void RUN_4_CARAC2() {
@@ -89,9 +98,10 @@ void RUN_4_CARAC2() {
   const auto u = [] { return carac4::SOLAPE_TEORICO(ALPHA, L_CONMU, ID); };
   protocolo::TEORIA("\xE1", "180 - \xE0", [] { return 180.0 - ALPHA; });
   protocolo::TEORIA("Gama", "180 - \xE0 - u = \xE1 - u", [u] { return 180.0 - ALPHA - u(); });
+  // The limit alpha + u = 180 - Gama_min: cos(alpha) = sqrt(2) W L Id / U - cos(Gama_min).
   protocolo::TEORIA_MEDIDA(
-      "\xE0 m\xA0x.", "180 - u - Gama m\xA1n.", [u] { return 180.0 - u() - GAMA_MIN; },
-      [] { return ALPHA_MAX; }, "\xA7", 1);
+      "\xE0 m\xA0x.", "arccos(\xFB" "2\xFA\xE6L\xFAId/U - cos Gama m\xA1n.)",
+      [] { return ALPHA_MAX_TEORICO(); }, [] { return ALPHA_MAX; }, "\xA7", 1);
   carac4::CORRER(PESCA, PANEL);
 }
 
