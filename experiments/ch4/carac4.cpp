@@ -4,8 +4,8 @@
 #include "experiments/ch4/carac4.h"
 
 #include <cmath>
-#include <limits>
 
+#include "experiments/ch4/puente4.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
@@ -50,9 +50,7 @@ double SOLAPE(double ALPHA, double L_CONMU, double ID) {
 }
 
 double SOLAPE_TEORICO(double ALPHA, double L_CONMU, double ID) {
-  const double c = std::cos(ALPHA * PI / 180.0) - std::sqrt(2.0) * W * L_CONMU * ID / TENSION;
-  if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
-  return std::acos(c) * 180.0 / PI - ALPHA;
+  return puente4::ARCOSENO(std::cos(ALPHA * PI / 180.0) - std::sqrt(2.0) * W * L_CONMU * ID / TENSION) - ALPHA;
 }
 
 void TEORIA(const double& ALPHA, const double& L_CONMU, const double& R, const double& ID) {

@@ -92,10 +92,13 @@ double COSENO(double alpha, double l, double i, double tension) {
   return std::cos(alpha * PI / 180.0) - W * l * 2.0 * i / (1.7320508075688772 * tension);
 }
 
-double SOLAPAMIENTO_TEORICO(double alpha, double w, double l, double i, double tension) {
-  const double c = std::cos(alpha * PI / 180.0) - 2.0 * w * l * i / (std::sqrt(3.0) * tension);
+double ARCOSENO(double c) {
   if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
-  return std::acos(c) * 180.0 / PI - alpha;
+  return std::acos(c) * 180.0 / PI;
+}
+
+double SOLAPAMIENTO_TEORICO(double alpha, double w, double l, double i, double tension) {
+  return ARCOSENO(std::cos(alpha * PI / 180.0) - 2.0 * w * l * i / (std::sqrt(3.0) * tension)) - alpha;
 }
 
 double UD_TEORICA(double alpha, double w, double l, double i, double tension) {

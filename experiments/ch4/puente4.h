@@ -108,6 +108,8 @@ double SOLAPAMIENTO(double alpha, double l, double i, double tension);
 // can complete; past that (a commutation failure) the formula's value is NaN, which the
 // T window and --theory print as "nan": no number is shown that the circuit cannot have.
 
+// The arc cosine in degrees, NaN when c leaves [-1, 1] (no angle has that cosine).
+double ARCOSENO(double c);
 // The overlap u (degrees) from cos(alpha + u) = cos(alpha) - 2 w L I / (sqrt(3) tension) on
 // a network of angular frequency w; NaN when the right-hand side leaves [-1, 1].
 double SOLAPAMIENTO_TEORICO(double alpha, double w, double l, double i, double tension);

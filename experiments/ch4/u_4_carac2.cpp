@@ -4,8 +4,8 @@
 #include "experiments/ch4/u_4_carac2.h"
 
 #include <cmath>
-#include <limits>
 
+#include "experiments/ch4/puente4.h"
 #include "experiments/common/protocolo.h"
 #include "panel/ucntrl.h"
 
@@ -83,9 +83,8 @@ void PANEL() {
 // The firing angle at which the extinction angle is Gama_min; none when even alpha = 0
 // leaves less, or when the commutation cannot complete before 180 - Gama_min.
 double ALPHA_MAX_TEORICO() {
-  const double c = std::sqrt(2.0) * carac4::W * L_CONMU * ID / carac4::TENSION - std::cos(GAMA_MIN * carac4::PI / 180.0);
-  if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
-  return std::acos(c) * 180.0 / carac4::PI;
+  return puente4::ARCOSENO(std::sqrt(2.0) * carac4::W * L_CONMU * ID / carac4::TENSION -
+                           std::cos(GAMA_MIN * carac4::PI / 180.0));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
@@ -234,9 +233,7 @@ void PESCA() {
 double W_B() { return 2.0 * puente4::PI * FR_INVERSOR; }
 
 double ALPHA_B_TEORICA() {
-  const double c = 2.0 * W_B() * L_CONMU * ID / (std::sqrt(3.0) * TENSION) - std::cos(GAMA * puente3::SEXRAD);
-  if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
-  return std::acos(c) / puente3::SEXRAD;
+  return puente4::ARCOSENO(2.0 * W_B() * L_CONMU * ID / (std::sqrt(3.0) * TENSION) - std::cos(GAMA * puente3::SEXRAD));
 }
 
 void TEORIA() {
