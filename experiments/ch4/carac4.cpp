@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "experiments/ch4/puente4.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
@@ -39,13 +40,26 @@ void XXXX() {}
 }  // namespace
 
 double SOLAPE(double ALPHA, double L_CONMU, double ID) {
-  double coseno = std::cos(ALPHA * PI / 180.0) - W * L_CONMU * ID / 311.0;
+  double coseno = std::cos(ALPHA * PI / 180.0) - W * L_CONMU * ID / TENSION;
   if (-1e-05 < coseno && coseno < 1e-06) coseno = 1e-06;
   coseno = std::fabs(coseno);
   double u = std::atan(std::sqrt(std::fabs(1.0 - coseno * coseno)) / coseno);
   if (ALPHA > 90.0) u = PI - u;
   u = u * 180.0 / PI;
   return std::trunc(std::fabs(u - ALPHA));
+}
+
+double SOLAPE_TEORICO(double ALPHA, double L_CONMU, double ID) {
+  return puente4::ARCOSENO(std::cos(ALPHA * PI / 180.0) - std::sqrt(2.0) * W * L_CONMU * ID / TENSION) - ALPHA;
+}
+
+void TEORIA(const double& ALPHA, const double& L_CONMU, const double& R, const double& ID) {
+  const double *alpha = &ALPHA, *l = &L_CONMU, *r = &R, *id = &ID;
+  protocolo::TEORIA("Ud", "1.35\xFAU\xFA" "cos \xE0 - (3\xFA\xE6L/\xE3 + R)\xFAId, U = 311 V", [=] {
+    return 1.35 * TENSION * std::cos(*alpha * PI / 180.0) - (3.0 * W * *l / PI + *r) * *id;
+  });
+  protocolo::TEORIA("u", "cos(\xE0+u) = cos \xE0 - \xFB" "2\xFA\xE6L\xFAId/U",
+                    [=] { return SOLAPE_TEORICO(*alpha, *l, *id); });
 }
 
 double UD_DE(double ALPHA, double L_CONMU, double R, double ID) {

@@ -10,6 +10,7 @@ namespace carac4 {
 
 constexpr double W = 314.1592653589793;  // network angular frequency (rad/s)
 constexpr double PI = 3.141592653589793;
+constexpr double TENSION = 311.0;         // line voltage U (V): UD0 = 1.35 U
 constexpr double UD0 = 419.85;           // no-load mean output voltage at alpha = 0 (V)
 constexpr double PIXELES_POR_VOLTIO = 0.22;
 constexpr int32_t ORIGENX = 150, ORIGENY = 280;  // origin of the graph (Id = 0, Ud = 0)
@@ -49,6 +50,15 @@ Dibujo GRAFICAR(Variante v, double ALFA, double R, double L, double ID, double I
 
 // Ud at the working point (V).
 double UD_DE(double ALPHA, double L_CONMU, double R, double ID);
+
+// The closed forms of the characteristic's read-outs "Ud" and "u" at the settings of a
+// unit (firing angle, commutation inductance, internal resistance, current): Ud = 1.35 U
+// cos(alpha) - (3 W L / pi + R) Id, and the overlap whose drop is the line's 3 W L Id / pi,
+// cos(alpha + u) = cos(alpha) - sqrt(2) W L Id / U (U the line voltage); none when the
+// commutation cannot complete.
+void TEORIA(const double& ALPHA, const double& L_CONMU, const double& R, const double& ID);
+// The overlap of TEORIA (degrees), NaN when the commutation cannot complete.
+double SOLAPE_TEORICO(double ALPHA, double L_CONMU, double ID);
 
 // The run procedure of a unit without engine: INICIO does nothing, PESCA and FIN are the
 // unit's; then the panel, built by the caller's `panel`, and the loop of

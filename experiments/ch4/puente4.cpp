@@ -2,6 +2,8 @@
 #include "experiments/ch4/puente4.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
@@ -90,15 +92,39 @@ double COSENO(double alpha, double l, double i, double tension) {
   return std::cos(alpha * PI / 180.0) - W * l * 2.0 * i / (1.7320508075688772 * tension);
 }
 
+double ARCOSENO(double c) {
+  if (c < -1.0 || c > 1.0) return std::numeric_limits<double>::quiet_NaN();
+  return std::acos(c) * 180.0 / PI;
+}
+
+double SOLAPAMIENTO_TEORICO(double alpha, double w, double l, double i, double tension) {
+  return ARCOSENO(std::cos(alpha * PI / 180.0) - 2.0 * w * l * i / (std::sqrt(3.0) * tension)) - alpha;
+}
+
+double UD_TEORICA(double alpha, double w, double l, double i, double tension) {
+  return 3.0 * std::sqrt(3.0) * tension / PI * std::cos(alpha * PI / 180.0) - 3.0 * w * l * i / PI;
+}
+
+namespace {
+constexpr const char* FORMULA_U = "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)";
+}
+
 void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const double& ALPHA, const double& L,
                          double I, const double& TENSION) {
   const double *alpha = &ALPHA, *l = &L, *tension = &TENSION;
-  protocolo::TEORIA(etiqueta_u, "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)",
-                    [=] { return std::acos(COSENO(*alpha, *l, I, *tension)) * 180.0 / PI - *alpha; });
+  protocolo::TEORIA(etiqueta_u, FORMULA_U, [=] { return SOLAPAMIENTO_TEORICO(*alpha, W, *l, I, *tension); });
   if (etiqueta_ud == nullptr) return;
-  protocolo::TEORIA(etiqueta_ud, "1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3", [=] {
-    return 3.0 * std::sqrt(3.0) * *tension / PI * std::cos(*alpha * PI / 180.0) - 3.0 * W * *l * I / PI;
-  });
+  protocolo::TEORIA(etiqueta_ud, "1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3",
+                    [=] { return UD_TEORICA(*alpha, W, *l, I, *tension); });
+}
+
+void TEORIA_INVERSOR(const double& ALPHA, const double& L, std::function<double()> corriente, const char* texto_i,
+                     const double& TENSION) {
+  const double *alpha = &ALPHA, *l = &L, *tension = &TENSION;
+  const auto u = [=] { return SOLAPAMIENTO_TEORICO(*alpha, W, *l, corriente(), *tension); };
+  protocolo::TEORIA("\xE1", "180 - \xE0", [=] { return 180.0 - *alpha; });
+  protocolo::TEORIA("u", std::string(FORMULA_U) + ", " + texto_i + " (< -1: falla)", u);
+  protocolo::TEORIA("Gama", "180 - \xE0 - u = \xE1 - u", [=] { return 180.0 - *alpha - u(); });
 }
 
 double FIN_DE_CONMUTACION(double alpha, double l, double i, double tension) {
@@ -112,6 +138,16 @@ double FIN_DE_CONMUTACION(double alpha, double l, double i, double tension) {
 
 double SOLAPAMIENTO(double alpha, double l, double i, double tension) {
   return FIN_DE_CONMUTACION(alpha, l, i, tension) - alpha;
+}
+
+// ---------------------------------------------------------------- [csv names]
+void NOMBRAR_LINEAS(const std::array<int32_t, 6>& canales) {
+  constexpr std::array<const char*, 6> nombres{"uRS", "uRT", "uST", "uSR", "uTR", "uTS"};
+  for (size_t k = 0; k < 6; ++k) protocolo::CANAL_CSV(canales[k], nombres[k], "V");
+}
+
+void NOMBRAR_TIRISTOR(int32_t canal, int32_t K, double escala, double base) {
+  protocolo::CANAL_CSV(canal, "iT" + std::to_string(K), "A", escala, base);
 }
 
 // ---------------------------------------------------------------- [screen]

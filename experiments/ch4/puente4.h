@@ -4,8 +4,8 @@
 // columns of the present sample, thick traces and strokes, the time window, the end of a
 // sweep and the panel items.
 //
-// Sections: [constants] [node plans] [circuit] [firing] [overlap] [screen] [per step]
-//           [end of sweep] [panel]
+// Sections: [constants] [node plans] [circuit] [firing] [overlap] [theory] [csv names]
+//           [screen] [per step] [end of sweep] [panel]
 //
 // Screen coordinates. The annotation heights of the units are laid out for a screen of
 // 480 lines and go through Y (protocolo::PIX); the rows and columns of the present sample
@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "experiments/ch3/puente3.h"
@@ -102,12 +103,38 @@ double FIN_DE_CONMUTACION(double alpha, double l, double i, double tension);
 // The overlap u = FIN_DE_CONMUTACION - alpha (degrees).
 double SOLAPAMIENTO(double alpha, double l, double i, double tension);
 
+// ---------------------------------------------------------------- [theory]
+// The closed forms beside the read-outs. An overlap has a value only while the commutation
+// can complete; past that (a commutation failure) the formula's value is NaN, which the
+// T window and --theory print as "nan": no number is shown that the circuit cannot have.
+
+// The arc cosine in degrees, NaN when c leaves [-1, 1] (no angle has that cosine).
+double ARCOSENO(double c);
+// The overlap u (degrees) from cos(alpha + u) = cos(alpha) - 2 w L I / (sqrt(3) tension) on
+// a network of angular frequency w; NaN when the right-hand side leaves [-1, 1].
+double SOLAPAMIENTO_TEORICO(double alpha, double w, double l, double i, double tension);
+// The mean output (3 sqrt(3) / pi) tension cos(alpha) - 3 w L I / pi of a six-pulse bridge
+// with overlap (tension the phase peak: 1.35 times the line voltage).
+double UD_TEORICA(double alpha, double w, double l, double i, double tension);
+
 // Registers the closed forms of a rectifier's read-outs for its settings (firing angle,
 // commutation inductance, the load's constant current and the phase peak): the overlap
 // `etiqueta_u` = arccos(cos(alpha) - 2 W L I / (sqrt(3) U)) - alpha, and, when not null,
 // the mean output `etiqueta_ud` = (3 sqrt(3) U / pi) cos(alpha) - 3 W L I / pi.
 void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const double& ALPHA, const double& L,
                          double I, const double& TENSION);
+// Registers the angles of a bridge in inverter mode, read-outs beta, "u" and "Gama": the
+// advance 180 - alpha, the overlap of TEORIA_RECTIFICADOR with the current corriente()
+// (named in the formula by texto_i, e.g. "I = 1 A"), the extinction 180 - alpha - u; u
+// and Gama only while the commutation completes.
+void TEORIA_INVERSOR(const double& ALPHA, const double& L, std::function<double()> corriente, const char* texto_i,
+                     const double& TENSION);
+
+// ---------------------------------------------------------------- [csv names]
+// Names the six line-voltage channels of TRAZAR_LINEAS "uRS" .. "uTS" (V).
+void NOMBRAR_LINEAS(const std::array<int32_t, 6>& canales);
+// Names a channel that draws escala * (current of thyristor K) + base "iTK" (A).
+void NOMBRAR_TIRISTOR(int32_t canal, int32_t K, double escala, double base);
 
 // ---------------------------------------------------------------- [screen]
 // INICIO part: NN, NINDEP, the window TINICIAL .. TFINAL with DTMAX0 and DTMIN = DTMAX0/100,

@@ -66,6 +66,7 @@ void PANEL() {
 
 void RUN_4_CARAC1() {
   INICIALIZACION_PARAMETROS();
+  carac4::TEORIA(ALPHA, L_CONMU, RC, ID);
   carac4::CORRER(PESCA, PANEL);
 }
 

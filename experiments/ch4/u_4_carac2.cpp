@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "experiments/ch4/puente4.h"
 #include "experiments/common/protocolo.h"
 #include "panel/ucntrl.h"
 
@@ -79,10 +80,27 @@ void PANEL() {
   protocolo::PARAMETRO("ID", ID);
 }
 
+// The firing angle at which the extinction angle is Gama_min; none when even alpha = 0
+// leaves less, or when the commutation cannot complete before 180 - Gama_min.
+double ALPHA_MAX_TEORICO() {
+  return puente4::ARCOSENO(std::sqrt(2.0) * carac4::W * L_CONMU * ID / carac4::TENSION -
+                           std::cos(GAMA_MIN * carac4::PI / 180.0));
+}
+
 }  // namespace
 
 void RUN_4_CARAC2() {
   INICIALIZACION_PARAMETROS();
+  // The characteristic, the angles of the inverter and the firing limit that keeps the
+  // extinction angle at its minimum, with the overlap of the formula.
+  carac4::TEORIA(ALPHA, L_CONMU, RC, ID);
+  const auto u = [] { return carac4::SOLAPE_TEORICO(ALPHA, L_CONMU, ID); };
+  protocolo::TEORIA("\xE1", "180 - \xE0", [] { return 180.0 - ALPHA; });
+  protocolo::TEORIA("Gama", "180 - \xE0 - u = \xE1 - u", [u] { return 180.0 - ALPHA - u(); });
+  // The limit alpha + u = 180 - Gama_min: cos(alpha) = sqrt(2) W L Id / U - cos(Gama_min).
+  protocolo::TEORIA_MEDIDA(
+      "\xE0 m\xA0x.", "arccos(\xFB" "2\xFA\xE6L\xFAId/U - cos Gama m\xA1n.)",
+      [] { return ALPHA_MAX_TEORICO(); }, [] { return ALPHA_MAX; }, "\xA7", 1);
   carac4::CORRER(PESCA, PANEL);
 }
 

@@ -40,6 +40,8 @@ bool MARCA = false;
 // at 32 ms, 6 at 56 ms, and 7 when the supply comes back.
 std::array<bool, 8> BANDERA_VENTANA{};
 int32_t ENX = 0, ENY1 = 0, ENY2 = 0, ENY3 = 0;
+// The scales of the lower frame's traces (per ampere, per volt).
+constexpr double ESCALA_IR = 0.8, ESCALA_IT = 2.2, ESCALA_UR = 0.08, ESCALA_UT3 = 0.12;
 
 void INICIALIZACION_PARAMETROS() {
   T_ABSOLUTO = 0.0;
@@ -85,6 +87,16 @@ void INICIO() {
       8);
   puente4::SUPERPONER({8, 9, 10, 12, 13, 9, 14}, 1);
   puente4::COLOREAR({{1, 14}, {8, 5}, {9, 5}, {10, 5}, {12, 5}, {13, 10}, {9, 4}, {14, 5}});
+  protocolo::CANAL_CSV(0, "uD", "V");
+  puente4::NOMBRAR_LINEAS({2, 3, 4, 5, 6, 7});
+  protocolo::CANAL_CSV(11, "id", "A", R_CARGA);  // drawn as the voltage across the load resistor
+  protocolo::CANAL_CSV(15, "uE", "V");           // node 5: the counter voltage's terminal, -E
+  protocolo::CANAL_CSV(1, "iR", "A", ESCALA_IR);
+  protocolo::CANAL_CSV(9, "uR", "V", ESCALA_UR);
+  puente4::NOMBRAR_TIRISTOR(10, 3, ESCALA_IT, -40.0);
+  protocolo::CANAL_CSV(13, "uT3", "V", ESCALA_UT3, -40.0);
+  puente4::NOMBRAR_TIRISTOR(8, 5, ESCALA_IT, -80.0);
+  puente4::NOMBRAR_TIRISTOR(14, 6, ESCALA_IT, -120.0);
 }
 
 // ---------------------------------------------------------------- script
@@ -217,12 +229,12 @@ void PESCA() {
   ENY2 = puente4::FILA_DE_PLUMA(2);  // vRS
   puente4::TRAZO_GRUESO(11, (V[17] - V[5]) * 10.0 / 10.0);  // id * R_CARGA
   traxp::TRAZO(15, V[5]);
-  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE_FASE_R(PLAN) * 0.8, 0.0);
-  traxp::TRAZO(9, (V[7] - V[6]) * 0.08);
-  puente4::TRAZO_DOBLE(10, puente4::CORRIENTE(PLAN, 3) * 2.2 - 40.0, -40.0);
-  traxp::TRAZO(13, puente4::TENSION_T3(PLAN, ALPHA, U, G, 0.12, -40.0));
-  puente4::TRAZO_DOBLE(8, puente4::CORRIENTE(PLAN, 5) * 2.2 - 80.0, -80.0);
-  puente4::TRAZO_DOBLE(14, puente4::CORRIENTE(PLAN, 6) * 2.2 - 120.0, -120.0);
+  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE_FASE_R(PLAN) * ESCALA_IR, 0.0);
+  traxp::TRAZO(9, (V[7] - V[6]) * ESCALA_UR);
+  puente4::TRAZO_DOBLE(10, puente4::CORRIENTE(PLAN, 3) * ESCALA_IT - 40.0, -40.0);
+  traxp::TRAZO(13, puente4::TENSION_T3(PLAN, ALPHA, U, G, ESCALA_UT3, -40.0));
+  puente4::TRAZO_DOBLE(8, puente4::CORRIENTE(PLAN, 5) * ESCALA_IT - 80.0, -80.0);
+  puente4::TRAZO_DOBLE(14, puente4::CORRIENTE(PLAN, 6) * ESCALA_IT - 120.0, -120.0);
   ENY3 = puente4::FILA(14) + Y(240);
 
   puente4::CERRAR_BARRIDO(15);
@@ -232,6 +244,9 @@ void PESCA() {
 
 void RUN_4_FALLA() {
   INICIALIZACION_PARAMETROS();
+  // With the load current of the panel and the present supply (the dip included): u and
+  // Gama have no value while the commutation cannot complete, the failure of the dip.
+  puente4::TEORIA_INVERSOR(ALPHA, L_CONMU, [] { return INTENSIDAD; }, "I = i_carga", TENSION);
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();
   DIBUS::INSIGNIA(gfx::GETMAXX() - 137, 14, "", 120, 42);

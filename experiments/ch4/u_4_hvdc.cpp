@@ -33,6 +33,8 @@ constexpr puente4::Plan PLAN_B{6, {7, 8, 9}, {1, 2, 3}, 16, 4, 0, {4, 4, 4}, {0,
 constexpr puente4::Plan PLAN_A{17, {5, 14, 15}, {18, 19, 10}, 12, 11, 4, {11, 11, 11}, {4, 4, 4}};
 constexpr double TENSION = 100.0;  // peak phase voltage of both networks (V)
 constexpr double TW = puente4::PERIODO / 6.0;  // the regulator's window, 60 degrees
+// The scales of the traces of the link current and of the phase-R current and voltage.
+constexpr double ESCALA_ID = 10.0, ESCALA_IR = 1.7, ESCALA_UR = 0.3;
 
 double W2 = puente4::W, PERIODO2 = puente4::PERIODO, GUARDO_T = 0.0, DESFASE = 0.0;
 bool BANDERA_T2 = true, OTRO_PERIODO = false, PRIMERA_VEZ = true;
@@ -120,6 +122,16 @@ void INICIO() {
       8);
   puente4::SUPERPONER({7, 8, 9, 10, 11}, 2);
   puente4::COLOREAR({{2, 1}, {7, 11}, {8, 4}, {9, 12}});
+  protocolo::CANAL_CSV(0, "uA", "V");  // output of A after the link resistor
+  // Bridge B's output, drawn three times over on channels 3, 4 and 5.
+  for (const auto& [canal, nombre] : {std::pair{3, "uB"}, {4, "uB_2"}, {5, "uB_3"}})
+    protocolo::CANAL_CSV(canal, nombre, "V");
+  protocolo::CANAL_CSV(6, "uBob", "V");  // across the smoothing inductor
+  protocolo::CANAL_CSV(1, "id", "A", ESCALA_ID);
+  protocolo::CANAL_CSV(2, "iRA", "A", ESCALA_IR, -80.0);
+  protocolo::CANAL_CSV(7, "uRA", "V", ESCALA_UR, -80.0);
+  protocolo::CANAL_CSV(8, "iRB", "A", ESCALA_IR, -140.0);  // counted out of bridge B
+  protocolo::CANAL_CSV(9, "uRB", "V", ESCALA_UR, -140.0);
 }
 
 // ---------------------------------------------------------------- per step
@@ -197,11 +209,11 @@ void PESCA() {
   ENYA = puente4::FILA(0);
   for (int32_t c : {3, 4, 5}) puente4::TRAZO_GRUESO(c, V[4]);
   puente4::TRAZO_DOBLE(6, V[13] - V[0], 0.0);
-  puente4::TRAZO_GRUESO(1, INTENSIDAD * 10.0);
-  puente4::TRAZO_DOBLE(2, puente4::CORRIENTE_FASE_R(PLAN_A) * 1.7 - 80.0, -80.0);
-  traxp::TRAZO(7, (V[5] - V[17]) * 0.3 - 80.0);
-  puente4::TRAZO_DOBLE(8, -puente4::CORRIENTE_FASE_R(PLAN_B) * 1.7 - 140.0, -140.0);
-  traxp::TRAZO(9, (V[7] - V[6]) * 0.3 - 140.0);
+  puente4::TRAZO_GRUESO(1, INTENSIDAD * ESCALA_ID);
+  puente4::TRAZO_DOBLE(2, puente4::CORRIENTE_FASE_R(PLAN_A) * ESCALA_IR - 80.0, -80.0);
+  traxp::TRAZO(7, (V[5] - V[17]) * ESCALA_UR - 80.0);
+  puente4::TRAZO_DOBLE(8, -puente4::CORRIENTE_FASE_R(PLAN_B) * ESCALA_IR - 140.0, -140.0);
+  traxp::TRAZO(9, (V[7] - V[6]) * ESCALA_UR - 140.0);
 
   if (puente3::FIN_DE_BARRIDO()) {
     BANDERA_T2 = true;
@@ -212,10 +224,36 @@ void PESCA() {
   puente4::CERRAR_BARRIDO(11, FIN_DEL_BARRIDO);
 }
 
+// ---------------------------------------------------------------- theory
+// The closed forms at the settings, with the current order Id (what the regulator holds)
+// and network B's own angular frequency: bridge B fires at alpha_B with alpha_B + u = 180 -
+// Gama, so cos(alpha_B) = 2 wB L Id / (sqrt(3) U) - cos(Gama), and u = 180 - Gama - alpha_B
+// (none when that cosine leaves [-1, 1]); the mean voltage of each bridge with its overlap
+// at its present firing angle; no mean voltage across the inductor; the current order.
+double W_B() { return 2.0 * puente4::PI * FR_INVERSOR; }
+
+double ALPHA_B_TEORICA() {
+  return puente4::ARCOSENO(2.0 * W_B() * L_CONMU * ID / (std::sqrt(3.0) * TENSION) - std::cos(GAMA * puente3::SEXRAD));
+}
+
+void TEORIA() {
+  protocolo::TEORIA("u", "180 - Gama - arccos(2\xFA\xE6" "B\xFAL\xFAId/(\xFB" "3\xFAU) - cos Gama)",
+                    [] { return 180.0 - GAMA - ALPHA_B_TEORICA(); });
+  protocolo::TEORIA("Beta", "Gama + u", [] { return 180.0 - ALPHA_B_TEORICA(); });
+  protocolo::TEORIA("Alpha_B", "180 - Gama - u", ALPHA_B_TEORICA);
+  protocolo::TEORIA("Ud_A_M", "1.35\xFAU\xFA" "cos \xE0" "A - 3\xFA\xE6L\xFAId/\xE3",
+                    [] { return puente4::UD_TEORICA(ALPHAA, puente4::W, L_CONMU, ID, TENSION); });
+  protocolo::TEORIA("Ud_B_M", "1.35\xFAU\xFA" "cos \xE0" "B - 3\xFA\xE6" "B\xFAL\xFAId/\xE3",
+                    [] { return puente4::UD_TEORICA(ALPHAB, W_B(), L_CONMU, ID, TENSION); });
+  protocolo::TEORIA("Ud_Bob_M", "0: la media de L\xFA" "di/dt", [] { return 0.0; });
+  protocolo::TEORIA("id_med", "Id, la consigna", [] { return ID; });
+}
+
 }  // namespace
 
 void RUN_4_HVDC() {
   INICIALIZACION_PARAMETROS();
+  TEORIA();
   protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();
   MEM1 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0);

@@ -45,6 +45,9 @@ using puente4::PLAN;
 using puente4::Y;
 using variable::V;
 
+// The scales of the lower frame's traces (per ampere, per volt).
+constexpr double ESCALA_IR = 10.0, ESCALA_IT = 40.0, ESCALA_UR = 0.08 * 0.321, ESCALA_UT3 = 0.16 * 0.321;
+
 Deteccion DET;
 bool PRIMER_CICLO = true;
 int32_t ENY1 = 0, ENY2 = 0;
@@ -85,6 +88,13 @@ void INICIO() {
       8);
   puente4::SUPERPONER({8, 9, 10, 11}, 1);
   puente4::COLOREAR({{1, 14}, {8, 12}, {9, 5}, {10, 5}, {11, 10}});
+  protocolo::CANAL_CSV(0, "uD", "V");
+  puente4::NOMBRAR_LINEAS({2, 3, 4, 5, 6, 7});
+  protocolo::CANAL_CSV(1, "iR", "A", ESCALA_IR);
+  protocolo::CANAL_CSV(8, "uR", "V", ESCALA_UR);
+  puente4::NOMBRAR_TIRISTOR(9, 1, ESCALA_IT, -60.0);
+  puente4::NOMBRAR_TIRISTOR(10, 3, ESCALA_IT, -120.0);
+  protocolo::CANAL_CSV(11, "uT3", "V", ESCALA_UT3, -120.0);
 }
 
 // ---------------------------------------------------------------- per step
@@ -124,11 +134,11 @@ void PESCA() {
   if (!FALLA) DIBUS::RELLENAR_EVENTO(30.0 + ALPHA + 1.0, 30.0 + ALPHA + U, G, ENX, ENY1, ENY2, 14);
   puente4::TRAZAR_LINEAS(PLAN, {2, 3, 4, 5, 6, 7});
   ENY2 = puente4::FILA_DE_PLUMA(2);  // vRS
-  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE_FASE_R(PLAN) * 10.0, 0.0);
-  traxp::TRAZO(8, (V[7] - V[6]) * 0.08 * 0.321);
-  puente4::TRAZO_DOBLE(9, puente4::CORRIENTE(PLAN, 1) * 40.0 - 60.0, -60.0);
-  puente4::TRAZO_DOBLE(10, puente4::CORRIENTE(PLAN, 3) * 40.0 - 120.0, -120.0);
-  traxp::TRAZO(11, puente4::TENSION_T3(PLAN, ALPHA, U, G, 0.16 * 0.321, -120.0));
+  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE_FASE_R(PLAN) * ESCALA_IR, 0.0);
+  traxp::TRAZO(8, (V[7] - V[6]) * ESCALA_UR);
+  puente4::TRAZO_DOBLE(9, puente4::CORRIENTE(PLAN, 1) * ESCALA_IT - 60.0, -60.0);
+  puente4::TRAZO_DOBLE(10, puente4::CORRIENTE(PLAN, 3) * ESCALA_IT - 120.0, -120.0);
+  traxp::TRAZO(11, puente4::TENSION_T3(PLAN, ALPHA, U, G, ESCALA_UT3, -120.0));
 
   puente4::CERRAR_BARRIDO(11);
 }
@@ -137,6 +147,8 @@ void PESCA() {
 
 void RUN_4_MODINV() {
   INICIALIZACION_PARAMETROS();
+  // The constant 1 A of the current source; u and Gama only while the commutation completes.
+  puente4::TEORIA_INVERSOR(ALPHA, L_CONMU, [] { return 1.0; }, "I = 1 A", TENSION);
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();
   puente4::TEXTO(0, "    CONVERTIDOR ", " 6 PULSOS DOS VIAS", " EN MODO  INVERSOR ", true);

@@ -22,6 +22,8 @@ using variable::V;
 int32_t ENY1 = 0, ENY2 = 0, ENY3 = 0;
 // Inductor currents of R, S, T at the start of every sweep.
 constexpr double X0_R = 0.027692448661, X0_S = -1.1426359745, X0_T = 1.1149435258;
+// The thyristor currents, magnified: 200 and 190 per ampere.
+constexpr double ESCALA_T1 = 0.01 * 20000.0, ESCALA_T5 = 0.01 * 19000.0;
 
 // ---------------------------------------------------------------- circuit
 void CIRT1() {
@@ -51,6 +53,12 @@ void INICIO() {
   puente4::SUPERPONER({1}, 1);
   puente4::SUPERPONER({5}, 1);
   puente4::COLOREAR({{1, 14}, {5, 12}});
+  protocolo::CANAL_CSV(0, "uD", "V");
+  protocolo::CANAL_CSV(2, "cero", "V");  // the zero line of the voltages
+  protocolo::CANAL_CSV(3, "uRS", "V");
+  protocolo::CANAL_CSV(4, "uTS", "V");
+  puente4::NOMBRAR_TIRISTOR(1, 1, ESCALA_T1, -400.0);
+  puente4::NOMBRAR_TIRISTOR(5, 5, ESCALA_T5, -700.0);
 }
 
 // ---------------------------------------------------------------- per step
@@ -84,9 +92,8 @@ void PESCA() {
   ENY2 = puente4::FILA(3);
   traxp::TRAZO(4, V[9] - V[8]);
   ENY3 = puente4::FILA(4);
-  const double escala_t1 = 0.01 * 20000.0, escala_t5 = 0.01 * 19000.0;
-  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE(PLAN_SIN_SENSOR_R, 1) * escala_t1 - 400.0, -400.0);
-  puente4::TRAZO_DOBLE(5, puente4::CORRIENTE(PLAN_SIN_SENSOR_R, 5) * escala_t5 - 700.0, -700.0);
+  puente4::TRAZO_DOBLE(1, puente4::CORRIENTE(PLAN_SIN_SENSOR_R, 1) * ESCALA_T1 - 400.0, -400.0);
+  puente4::TRAZO_DOBLE(5, puente4::CORRIENTE(PLAN_SIN_SENSOR_R, 5) * ESCALA_T5 - 700.0, -700.0);
 
   if (puente3::FIN_DE_BARRIDO()) gfx::DELAY(100);
   puente4::CERRAR_BARRIDO(5, FIN_DEL_BARRIDO);

@@ -65,6 +65,15 @@ void INICIO() {
       8);
   puente4::SUPERPONER({11, 12, 13, 14, 15, 16}, 2);
   puente4::COLOREAR({{2, 14}, {11, 14}, {12, 14}, {13, 14}, {14, 14}, {15, 14}, {16, 4}});
+  // The CSV columns in physical units: the thyristor lanes drawn at 22 per ampere.
+  protocolo::CANAL_CSV(0, "uD", "V");
+  puente4::NOMBRAR_LINEAS({3, 4, 5, 6, 7, 8});
+  for (const auto& [canal, nombre] : {std::pair{1, "uR"}, {9, "uS"}, {10, "uT"}, {18, "ua"}})
+    protocolo::CANAL_CSV(canal, nombre, "V");
+  protocolo::CANAL_CSV(19, "uk", "V", 0.3);  // drawn at 0.3
+  // T1 on channel 2, T2 to T6 on channels 11 to 15; lane K at -50 K.
+  for (int32_t K = 1; K <= 6; ++K) puente4::NOMBRAR_TIRISTOR(K == 1 ? 2 : 9 + K, K, 22.0, -50.0 * K);
+  protocolo::CANAL_CSV(16, "iR", "A", 22.0);
 }
 
 // ---------------------------------------------------------------- per step

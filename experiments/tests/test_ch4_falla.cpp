@@ -53,7 +53,7 @@ bool cortocircuito(int barridos) {
   const Trazas tr = leer_trazas(csv);
   bool empezada = false;
   for (size_t i = 0; i < tr.t.size(); ++i) {
-    const double i3 = (tr.col.at("ch10")[i] + 40.0) / 2.2, i5 = (tr.col.at("ch8")[i] + 80.0) / 2.2;
+    const double i3 = tr.col.at("iT3 [A]")[i], i5 = tr.col.at("iT5 [A]")[i];
     if (i3 < 1.0) empezada = false;  // the commutation completed: T3 blocked
     if (i5 > 0.5 && i3 > 1.0) empezada = true;
     if (empezada && i5 < 0.05 && i3 > 5.0) return true;
@@ -73,8 +73,8 @@ TEST(Falla, CorrienteRegulada) {
   const Trazas tr = leer_trazas(csv);
   double integral = 0.0;
   for (size_t i = 1; i < tr.t.size(); ++i)
-    integral += (tr.col.at("ch11")[i] + tr.col.at("ch11")[i - 1]) / 2.0 * (tr.t[i] - tr.t[i - 1]);
-  const double id = integral / (tr.t.back() - tr.t.front()) / U_4_FALLA::R_CARGA;
+    integral += (tr.col.at("id [A]")[i] + tr.col.at("id [A]")[i - 1]) / 2.0 * (tr.t[i] - tr.t[i - 1]);
+  const double id = integral / (tr.t.back() - tr.t.front());
   EXPECT_NEAR(id, 5.0, 5.0 / 10.0 + 0.3);
 }
 

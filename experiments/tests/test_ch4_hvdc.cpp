@@ -37,11 +37,11 @@ struct Consigna {
 };
 class Regulador : public testing::TestWithParam<Consigna> {};
 
-// The link current (channel 1 draws 10 times it) averaged over the last sweep.
+// The link current averaged over the last sweep.
 TEST_P(Regulador, CorrienteEnLaConsigna) {
   const Consigna c = GetParam();
   const Trazas tr = correr_hvdc(c.barridos, {{"ID", c.id}}, "id.csv");
-  EXPECT_NEAR(media(tr, "ch1") / 10.0, c.id, c.tolerancia * c.id);
+  EXPECT_NEAR(media(tr, "id [A]"), c.id, c.tolerancia * c.id);
   EXPECT_NEAR(U_4_HVDC::INTEN_MED, c.id, (c.tolerancia + 0.01) * c.id);
   EXPECT_GT(U_4_HVDC::ALPHAA, 0.0);
 }
@@ -59,9 +59,9 @@ class Extincion : public testing::TestWithParam<double> {};
 TEST_P(Extincion, AnguloDeExtincionMantenido) {
   const double gama = GetParam();
   const Trazas tr = correr_hvdc(6, {{"GAMA", gama}}, "gama.csv");
-  const std::vector<double>& c8 = tr.col.at("ch8");
-  const auto corriente = [&](size_t i) { return -(c8[i] + 140.0) / 1.7; };
-  const double id = media(tr, "ch1") / 10.0;
+  const std::vector<double>& irb = tr.col.at("iRB [A]");  // counted out of the bridge
+  const auto corriente = [&](size_t i) { return -irb[i]; };
+  const double id = media(tr, "id [A]");
   bool lleno = false;
   double fin = std::nan("");
   for (size_t i = 0; i < tr.t.size(); ++i) {
@@ -81,18 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Ajustes, Extincion, testing::Values(40.0, 60.0),
                            return "Gama" + std::to_string(static_cast<int>(i.param));
                          });
 
-// Zero crossings of network B's phase-R voltage (channel 9: 0.3 vR - 140) half a period
+// Zero crossings of network B's phase-R voltage half a period
 // of B apart, at both ends of the frequency control; the 100 V peak is kept.
 class Frecuencia : public testing::TestWithParam<double> {};
 
 TEST_P(Frecuencia, SemiperiodoDeLaRedB) {
   const double f = GetParam();
   const Trazas tr = correr_hvdc(2, {{"FR_INVERSOR", f}}, "fr.csv");
-  const std::vector<double>& c9 = tr.col.at("ch9");
+  const std::vector<double>& urb = tr.col.at("uRB [V]");
   std::vector<double> cruces;
   double pico = 0.0;
   for (size_t i = 1; i < tr.t.size(); ++i) {
-    const double a = (c9[i - 1] + 140.0) / 0.3, b = (c9[i] + 140.0) / 0.3;
+    const double a = urb[i - 1], b = urb[i];
     pico = std::max(pico, std::fabs(b));
     if ((a <= 0.0) != (b <= 0.0)) cruces.push_back(tr.t[i - 1] + (tr.t[i] - tr.t[i - 1]) * a / (a - b));
   }
