@@ -4,6 +4,10 @@
 // Sections: [circuit] [screen] [per step] [panel and run]
 #include "experiments/ch5/muesca5.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
 #include "experiments/common/protocolo.h"
@@ -75,6 +79,8 @@ void CANALES(int32_t canal_rs, std::initializer_list<protocolo::Color> otros) {
                        {6, traxp::NEGRO},
                        {7, traxp::NEGRO}});
   protocolo::COLOREAR(otros);
+  puente3::NOMBRAR_LINEAS(lineas);
+  protocolo::CANAL_CSV(0, "uD", "V", 1.0, 10.0);  // TRAZAR_RED's band, 20 V wide
 }
 
 // ---------------------------------------------------------------- [per step]
@@ -107,8 +113,58 @@ void ANOTAR_CONMUTACIONES(double ALPHA, double wt, int32_t enx) {
 }
 
 void CERRAR(const puente3::Globales& g, int32_t ultimo) {
+  MEDIR_MUESCA(V[BORNE[0]] - V[BORNE[1]], *g.WT, *g.ALPHA);
   puente3::MEDIR_SALIDA(g);
   puente3::CERRAR_BARRIDO(&g, ultimo, {}, 0);
+}
+
+// ---------------------------------------------------------------- [theory]
+double MUESCA = 0.0;
+
+namespace {
+// The notch being measured: the window's steps, the run of steps within the notch.
+struct Medicion {
+  bool en_ventana = false, en_muesca = false;
+  double primero = 0.0, ultimo = 0.0, mayor = -1.0;
+};
+Medicion medicion;
+
+// The overlap of the bridge for the loop inductance l per phase (degrees).
+double solape(double alpha, double l) {
+  const double c = std::cos(alpha * puente3::SEXRAD) -
+                   2.0 * puente3::W * l * ID / (std::sqrt(3.0) * puente3::TENSION_PICO);
+  return std::acos(c) / puente3::SEXRAD - alpha;
+}
+}  // namespace
+
+// The window runs from a degree before the firing of T3 to 60 degrees after it; the
+// longest run of steps within EN_MUESCA is the notch (near alpha = 0 the natural zero of
+// uRS may come just before it). Its width is taken when the window closes.
+void MEDIR_MUESCA(double urs_borne, double wt, double alpha) {
+  const double disparo = 150.0 + alpha;
+  Medicion& m = medicion;
+  if (wt >= disparo - 1.0 && wt < disparo + 60.0) {
+    if (!m.en_ventana) m = Medicion{true};
+    const bool en = std::fabs(urs_borne) < EN_MUESCA;
+    if (en && !m.en_muesca) m.primero = wt;
+    if (en) {
+      m.ultimo = wt;
+      m.mayor = std::max(m.mayor, m.ultimo - m.primero);
+    }
+    m.en_muesca = en;
+    return;
+  }
+  if (m.en_ventana && m.mayor >= 0.0) MUESCA = m.mayor;
+  m.en_ventana = false;
+}
+
+void TEORIA(const double& ALPHA, double (*l)(), const char* texto_l) {
+  const double* alpha = &ALPHA;
+  protocolo::TEORIA("<uD>", std::string("514.4\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3, ") + texto_l + ", I = 10 A",
+                    [alpha, l] { return puente3::UD_CONTINUA(*alpha) - 3.0 * puente3::W * l() * ID / 3.141592653589793; });
+  protocolo::TEORIA_MEDIDA(
+      "u (muesca uRS)", "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAUp), Up = 311 V",
+      [alpha, l] { return solape(*alpha, l()); }, [] { return MUESCA; }, "\xA7", 1);
 }
 
 // ---------------------------------------------------------------- [panel and run]
@@ -125,6 +181,8 @@ void CORRER(const puente3::Globales& g, double ud_inicial, const puente3::Unidad
   *g.WT = 0.0;
   *g.UD = ud_inicial;
   *g.ventana = puente3::VentanaDeMedia{};
+  MUESCA = 0.0;
+  medicion = Medicion{};
   puente3::CORRER(g, u, {{&g.ventana->MEM1, 2.604166666666667e-05, 128}});
 }
 

@@ -62,7 +62,8 @@ void PANTALLA(int32_t NN, int32_t grupos, const protocolo::Marco& marco1,
               const protocolo::Marco& marco2);
 // The six line voltages at the sources on frame 0 (uRS on canal_rs, the others on
 // channels 3 to 7: uST, uTR, uSR, uTS, uRT), the output voltage in yellow and the lines
-// in red (uRS, uSR) and black; then the colours otros.
+// in red (uRS, uSR) and black; then the colours otros. Names the line voltages and uD
+// (the band's value) in the CSV.
 void CANALES(int32_t canal_rs, std::initializer_list<protocolo::Color> otros);
 
 // ---------------------------------------------------------------- [per step]
@@ -77,6 +78,24 @@ void ANOTAR_CONMUTACIONES(double ALPHA, double wt, int32_t enx);
 // End of PESCA: the mean output voltage over the 60-degree window, and at the end of a
 // sweep the frames of channels 0 .. ultimo repainted and time wrapped.
 void CERRAR(const puente3::Globales& g, int32_t ultimo);
+
+// ---------------------------------------------------------------- [theory]
+// The notch of the line voltage RS at the bridge terminals while T1 hands over to T3
+// (from 150 + alpha degrees): its width (degrees) in the last sweep, the span of the
+// steps at which the voltage stays within EN_MUESCA of zero, R and S both on the positive
+// rail; 0 until a notch was measured. CERRAR measures it every step.
+extern double MUESCA;
+// Two conducting thyristors (the engine's 1 V and 0.1 ohm) join the two terminals in a
+// notch: the voltage between them is the difference of their resistive drops.
+constexpr double R_TIRISTOR = 0.1;
+constexpr double EN_MUESCA = ID * (R_TIRISTOR + RSHUNT) + 0.1;
+void MEDIR_MUESCA(double urs_borne, double wt, double alpha);
+// The formulas of the mean output voltage "<uD>", UD0 cos(alpha) - 3 W L ID / pi, and of
+// the notch width, the overlap u of cos(alpha + u) = cos(alpha) - 2 W L ID / (sqrt 3 Up)
+// (Up the phase peak; the bridge's overlap stays below 60 degrees over the controls'
+// ranges), for the commutation loop's inductance per phase L (H) that `l` gives at the
+// present settings; `texto_l` says what L is.
+void TEORIA(const double& ALPHA, double (*l)(), const char* texto_l);
 
 // ---------------------------------------------------------------- [panel and run]
 // The panel's text "Puente de tiristores / con iL=Id para / visualizar los notches" on

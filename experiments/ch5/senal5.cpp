@@ -55,6 +55,8 @@ double ANGULOPI3(double WT) {
   return WT;
 }
 
+double S_FUNDAMENTAL(double u) { return 3.0 * std::sqrt(2.0) / 3.141592653589793 * u * ID; }
+
 // ---------------------------------------------------------------- vector diagram
 Punto COMPONENTES(int32_t largo, double grados) {
   const double a = grados * (3.141592653589793 / 180.0);

@@ -15,6 +15,8 @@ namespace senal5 {
 constexpr double W = 314.1592653589793;           // network angular frequency (rad/s)
 constexpr double SEXRAD = 0.017453292519943295;   // radians per degree
 constexpr double PI3 = 1.0471975511965976;        // pi/3
+constexpr double U = 380.0;                       // line voltage of the full bridge (V rms)
+constexpr double ID = 1.0;                        // load current (A)
 constexpr int32_t ORIGENX = 150, ORIGENY = 452;   // origin of the vector diagram
 constexpr int32_t RADIO = 100;                    // radius of the semicircle |S(1)| (pixels)
 constexpr int32_t RADIO2 = 50;                    // length of each vector of the chained pair
@@ -29,6 +31,11 @@ double IR(double WT, double ALPHA);
 double REGIONPI3(double ANGULO, double ALPHA);
 // WT less pi/3 while the rest exceeds pi/3.
 double ANGULOPI3(double WT);
+
+// Fundamental apparent power of a six-pulse bridge of line voltage `u` (V rms) carrying
+// ID: the phase current's fundamental is sqrt(6)/pi ID rms, so |S(1)| = 3 (u/sqrt 3)
+// (sqrt 6/pi) ID = (3 sqrt 2/pi) u ID = 1.35 u ID. Also the mean output at 0 degrees.
+double S_FUNDAMENTAL(double u);
 
 // A point of the diagram in the 480-line layout.
 struct Punto {

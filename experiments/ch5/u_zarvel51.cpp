@@ -61,6 +61,11 @@ void INICIO() {
       12);
   traxp::SUPERPONGA(3, 1);
   protocolo::COLOREAR({{0, 14}, {3, 4}, {1, 1}});
+  // The CSV in physical units: the current is drawn as a band 0.02 A wide about its value,
+  // the phase voltage as its sine of unit peak.
+  protocolo::CANAL_CSV(0, "uD", "V");
+  protocolo::CANAL_CSV(1, "iR", "A", 1.0, 0.01);
+  protocolo::CANAL_CSV(3, "uR_ref", "p.u.");
   // A value set before the run (--set) acts from the first sweep.
   ALPHA = ALPHA_BOTON;
 }
@@ -130,10 +135,9 @@ void PANEL() {
 
 void RUN_ZARVEL51() {
   INICIALIZACION_DE_PARAMETROS();
-  // The fundamental power of the bridge at 380 V with a 1 A block current: the current's
-  // fundamental is sqrt(6)/pi A rms, lagging the phase voltage by alpha, so
-  // S(1) = 3 (380/sqrt 3)(sqrt 6/pi) = (3 sqrt 2/pi) 380 = 1.35 U I.
-  static const double S = 3.0 * std::sqrt(2.0) / 3.141592653589793 * 380.0;
+  // The fundamental power of the bridge at 380 V with a 1 A block current, which lags the
+  // phase voltage by alpha.
+  static const double S = senal5::S_FUNDAMENTAL(senal5::U);
   protocolo::TEORIA("P(1)", "(3\xFB" "2/\xE3)\xFAU\xFAI\xFA" "cos \xE0, U = 380 V, I = 1 A",
                     [] { return S * std::cos(ALPHA * SEXRAD); });
   protocolo::TEORIA("Q(1)", "(3\xFB" "2/\xE3)\xFAU\xFAI\xFAsin \xE0", [] { return S * std::sin(ALPHA * SEXRAD); });

@@ -5,6 +5,7 @@
 #include "experiments/ch5/u_zarvel52.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
@@ -85,6 +86,14 @@ void INICIO() {
   protocolo::SUPERPONER({3, 4}, 0);
   protocolo::SUPERPONER({5, 6}, 1);
   protocolo::COLOREAR({{0, 4}, {3, 1}, {4, 14}, {1, 4}, {5, 1}, {6, 14}});
+  // The CSV in physical units: the currents are drawn on the baselines 2, 5 and 9; the
+  // sum iR1 + iR2 is the current that the network sees in phase R.
+  protocolo::CANAL_CSV(0, "uD1", "V");
+  protocolo::CANAL_CSV(3, "uD2", "V");
+  protocolo::CANAL_CSV(4, "uD", "V");
+  protocolo::CANAL_CSV(1, "iR1", "A", 1.0, 2.0);
+  protocolo::CANAL_CSV(5, "iR2", "A", 1.0, 5.0);
+  protocolo::CANAL_CSV(6, "iR", "A", 1.0, 9.0);
   // A value set before the run (--set) acts from the first sweep.
   CONTROL = CONTROL_BOTON;
 }
@@ -192,8 +201,46 @@ void PANEL() {
 
 }  // namespace
 
+namespace {
+
+// The firing angles of the control in use (radians).
+std::pair<double, double> ANGULOS() {
+  double a1 = 0.0, a2 = 0.0;
+  REPARTIR(CONTROL, a1, a2);
+  return {a1 * SEXRAD, a2 * SEXRAD};
+}
+
+// Each bridge has half the line voltage and carries the load current: its S(1) is
+// (3 sqrt 2/pi)(U/2) I at its own angle. The network sees the sum of the two vectors, so
+// Q(1) is the sum of the two sines (not |S(1)| sin of one angle), and |S(1)| =
+// (3 sqrt 2/pi) U I cos((alpha2 - alpha1)/2) shrinks as the angles part.
+void TEORIA() {
+  static const double S = senal5::S_FUNDAMENTAL(senal5::U / 2.0);
+  protocolo::TEORIA("P(1)", "(3\xFB" "2/\xE3)\xFA(U/2)\xFAI\xFA(cos \xE0" "1 + cos \xE0" "2), U/2 = 190 V, I = 1 A", [] {
+    const auto [a1, a2] = ANGULOS();
+    return S * (std::cos(a1) + std::cos(a2));
+  });
+  protocolo::TEORIA("Q(1)", "(3\xFB" "2/\xE3)\xFA(U/2)\xFAI\xFA(sin \xE0" "1 + sin \xE0" "2)", [] {
+    const auto [a1, a2] = ANGULOS();
+    return S * (std::sin(a1) + std::sin(a2));
+  });
+  protocolo::TEORIA("\xB3 S(1) \xB3", "(3\xFB" "2/\xE3)\xFAU\xFAI\xFA" "cos((\xE0" "2 - \xE0" "1)/2)", [] {
+    const auto [a1, a2] = ANGULOS();
+    return 2.0 * S * std::cos((a2 - a1) / 2.0);
+  });
+  protocolo::TEORIA("Ud total", "1.35\xFA(U/2)\xFA(cos \xE0" "1 + cos \xE0" "2)", [] {
+    const auto [a1, a2] = ANGULOS();
+    return S * (std::cos(a1) + std::cos(a2));
+  });
+  protocolo::TEORIA("Ud1", "1.35\xFA(U/2)\xFA" "cos \xE0" "1", [] { return S * std::cos(ANGULOS().first); });
+  protocolo::TEORIA("Ud2", "1.35\xFA(U/2)\xFA" "cos \xE0" "2", [] { return S * std::cos(ANGULOS().second); });
+}
+
+}  // namespace
+
 void RUN_ZARVEL52() {
   INICIALIZACION_DE_PARAMETROS();
+  TEORIA();
   senal5::CORRER(CIRT1, FUNCSR, INICIO, PESCA, PANEL);
 }
 

@@ -36,6 +36,13 @@ void INICIO() {
   puente3::SUPERPONER({8, 9, 10}, 1);
   muesca5::CANALES(11, {{1, traxp::ROJO}, {8, traxp::AZUL}, {9, traxp::AMARILLO},
                         {10, traxp::NEGRO}});
+  // uR_borne is drawn as a band 10 V wide; uR_conm is the level (uR + uT)/2 or (uR + uS)/2
+  // of the R terminal in a commutation, traced only about them.
+  protocolo::CANAL_CSV(1, "uR", "V");
+  protocolo::CANAL_CSV(8, "uLcc", "V");
+  protocolo::CANAL_CSV(9, "uR_borne", "V", 1.0, 5.0);
+  protocolo::CANAL_CSV(10, "uR_conm", "V");
+  protocolo::CANAL_CSV(2, "uRS_borne", "V");
 }
 
 // ---------------------------------------------------------------- per step
@@ -93,9 +100,13 @@ void PANEL() {
   puente3::LECTURA_PANEL(7, "  <uD>", "V", 0, UD, " grados", "\xA7", 1, WT);
 }
 
+// The commutation loop of two phases holds one LCC per phase.
+double L_DEL_LAZO() { return LCC; }
+
 }  // namespace
 
 void RUN_ZARVEL53() {
+  muesca5::TEORIA(ALPHA, L_DEL_LAZO, "L = Lcc = 3 mH");
   muesca5::CORRER(G, 494.0, {CIRT1, muesca5::CIRT2, INICIO, PESCA, PANEL});
 }
 

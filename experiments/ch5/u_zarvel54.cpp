@@ -33,6 +33,8 @@ void INICIO() {
                     {2, -750.0, 150.0, "Tensi\xA2n uRS2 antes de Lcc (U1)", "30\xA7/DIV",
                      "150 V/DIV"});
   muesca5::CANALES(8, {{1, traxp::ROJO}, {2, traxp::AZUL}});
+  protocolo::CANAL_CSV(1, "uRS1", "V");  // at the bridge terminals (U2)
+  protocolo::CANAL_CSV(2, "uRS2", "V");  // before Lcc (U1)
 }
 
 // ---------------------------------------------------------------- per step
@@ -55,9 +57,13 @@ void PANEL() {
   puente3::LECTURA_PANEL(6, "  <uD>", "V", 0, UD, "   wt", "\xA7", 1, WT);
 }
 
+// The commutation loop holds the network and the commutation inductance of each phase.
+double L_DEL_LAZO() { return LN + LCC; }
+
 }  // namespace
 
 void RUN_ZARVEL54() {
+  muesca5::TEORIA(ALPHA, L_DEL_LAZO, "L = LN + Lcc, LN = 1 mH");
   muesca5::CORRER(G, 470.0, {CIRT1, muesca5::CIRT2, INICIO, PESCA, PANEL});
 }
 

@@ -4,6 +4,7 @@
 // the waveform into 1 ohm, so the node voltage is the current in amperes.
 #include "experiments/ch5/u_zarvel55.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/lib_basi.h"
@@ -103,6 +104,7 @@ void INICIO() {
         nullptr, false, false}},
       10);
   traxp::DEFINACOLOR(0, traxp::ROJO);
+  protocolo::CANAL_CSV(0, "iR", "A");
 }
 
 // ---------------------------------------------------------------- per step
@@ -137,6 +139,57 @@ void PESCA() {
   puente3::RETROCEDER_TIEMPO();
 }
 
+// ---------------------------------------------------------------- theory
+// The overlap of the unit's commutation formula, with its own commutating voltage
+// UP_RAIZ2 = 1.4142 * 311 V (radians).
+double SOLAPE() {
+  return std::acos(std::cos(ALPHA * SEXRAD) - W * LCC * ID / UP_RAIZ2) - ALPHA * SEXRAD;
+}
+
+// Harmonic h of the current relative to the fundamental. Every edge of the current has
+// the shape of the overlap, di/dv proportional to sin(alpha + v) for v from 0 to u, so each
+// harmonic of the ideal 120-degree blocks (1/h of the fundamental for h = 6k +- 1, none
+// else) is multiplied by the edge's factor
+//   F(h) = |integral of sin(alpha + v) e^(-j h v) dv from 0 to u| / (cos alpha - cos(alpha + u))
+//        = sqrt(A^2 + B^2 - 2 A B cos(2 alpha + u)) / (cos alpha - cos(alpha + u)),
+//   A = sin((h - 1) u / 2) / (h - 1) (u / 2 for h = 1), B = sin((h + 1) u / 2) / (h + 1);
+// F = 1 without overlap. The ratio is (1/h) F(h) / F(1).
+double FACTOR_DE_FLANCO(int h, double alpha, double u) {
+  if (u == 0.0) return 1.0;
+  const double a = h == 1 ? u / 2.0 : std::sin((h - 1) * u / 2.0) / (h - 1);
+  const double b = std::sin((h + 1) * u / 2.0) / (h + 1);
+  return std::sqrt(std::max(0.0, a * a + b * b - 2.0 * a * b * std::cos(2.0 * alpha + u))) /
+         (std::cos(alpha) - std::cos(alpha + u));
+}
+
+double ARMONICO_TEORICO(int h) {
+  const double alpha = ALPHA * SEXRAD, u = SOLAPE();
+  return FACTOR_DE_FLANCO(h, alpha, u) / (h * FACTOR_DE_FLANCO(1, alpha, u));
+}
+
+// "u. comm." from the unit's formula, whose commutating voltage is sqrt 2 times the phase
+// peak (the bridge's own would be sqrt 3/2 times it: this unit's overlaps are smaller),
+// and the bars 5, 7, 11, 13 of the spectrum against (1/h) F(h)/F(1).
+void TEORIA() {
+  protocolo::TEORIA("u. comm.", "cos(\xE0+u) = cos \xE0 - \xE6L\xFAI/(\xFB" "2\xFA" "311 V) (de la unidad)",
+                    [] { return SOLAPE() / SEXRAD; });
+  struct Linea {
+    int h;
+    const char* etiqueta;
+    const char* formula;
+  };
+  static constexpr Linea LINEAS[] = {
+      {5, "I5/I1", "(1/5)\xFA" "F5/F1; sin solape (L = 0) F = 1: 1/5"},
+      {7, "I7/I1", "(1/7)\xFA" "F7/F1; Fh = \xFB(A\xFD+B\xFD-2AB\xFA" "cos(2\xE0+u))/(cos \xE0-cos(\xE0+u))"},
+      {11, "I11/I1", "(1/11)\xFA" "F11/F1; A = sin((h-1)u/2)/(h-1)"},
+      {13, "I13/I1", "(1/13)\xFA" "F13/F1; B = sin((h+1)u/2)/(h+1)"}};
+  for (const Linea& l : LINEAS) {
+    const int h = l.h;
+    protocolo::TEORIA_MEDIDA(l.etiqueta, l.formula, [h] { return ARMONICO_TEORICO(h); },
+                             [h] { return ARMONICOS[h]; }, "p.u.", 3);
+  }
+}
+
 // ---------------------------------------------------------------- panel
 void PANEL() {
   puente3::TEXTO_PANEL("Puente de tiristores", "con iL=Id para ver el",
@@ -157,6 +210,7 @@ void RUN_ZARVEL55() {
   ARMONICOS.fill(0.0);
   traxp::QUITA = 10;
   MEM1 = memorias::TMEMORIA::CREATE_INIT(puente3::PERIODO / NUMEROPUNTOS, NUMEROPUNTOS, 0.0, 0.0);
+  TEORIA();
   protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_CERRANDO);
   ucntrl::INIT();
   PANEL();

@@ -113,11 +113,11 @@ TEST_P(Muesca, AnchoIgualAlSolape) {
 INSTANTIATE_TEST_SUITE_P(
     Unidades, Muesca,
     testing::Values(
-        Caso{"z53_a0", U_ZARVEL53::RUN_ZARVEL53, "ch2", 0.0, 0.0, U_ZARVEL53::LCC},
-        Caso{"z53_a10", U_ZARVEL53::RUN_ZARVEL53, "ch2", 10.0, 0.0, U_ZARVEL53::LCC},
-        Caso{"z53_a20", U_ZARVEL53::RUN_ZARVEL53, "ch2", 20.0, 0.0, U_ZARVEL53::LCC},
-        Caso{"z54_a0_l1", U_ZARVEL54::RUN_ZARVEL54, "ch1", 0.0, 1.0, U_ZARVEL54::LN + 0.001},
-        Caso{"z54_a20_l20", U_ZARVEL54::RUN_ZARVEL54, "ch1", 20.0, 20.0,
+        Caso{"z53_a0", U_ZARVEL53::RUN_ZARVEL53, "uRS_borne [V]", 0.0, 0.0, U_ZARVEL53::LCC},
+        Caso{"z53_a10", U_ZARVEL53::RUN_ZARVEL53, "uRS_borne [V]", 10.0, 0.0, U_ZARVEL53::LCC},
+        Caso{"z53_a20", U_ZARVEL53::RUN_ZARVEL53, "uRS_borne [V]", 20.0, 0.0, U_ZARVEL53::LCC},
+        Caso{"z54_a0_l1", U_ZARVEL54::RUN_ZARVEL54, "uRS1 [V]", 0.0, 1.0, U_ZARVEL54::LN + 0.001},
+        Caso{"z54_a20_l20", U_ZARVEL54::RUN_ZARVEL54, "uRS1 [V]", 20.0, 20.0,
              U_ZARVEL54::LN + 0.020}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
@@ -139,19 +139,19 @@ TEST(Zarvel53, NivelDelBorneEnLaConmutacion) {
   int en_conmutacion = 0;
   for (size_t i : tr.filas_del_barrido()) {
     const double g = grados(tr, i);
-    const double ref = tr.col.at("ch10")[i];
+    const double ref = tr.col.at("uR_conm [V]")[i];
     if (!std::isnan(ref)) {
       if (!dentro) piezas.push_back({g, g});
       piezas.back().second = g;
     }
     dentro = !std::isnan(ref);
     if (g > 30.0 + alpha + 0.3 && g < 30.0 + alpha + u - 0.3) {
-      const double ur = tr.col.at("ch1")[i];
-      const double urt = -tr.col.at("ch4")[i];  // uR - uT = -uTR
+      const double ur = tr.col.at("uR [V]")[i];
+      const double urt = -tr.col.at("uTR [V]")[i];  // uR - uT = -uTR
       const double ut = ur - urt;
       EXPECT_NEAR(ref, (ur + ut) / 2.0, 1e-6) << "angle " << g;
-      EXPECT_NEAR(tr.centro("ch9", i), ref, 1.0) << "angle " << g;
-      EXPECT_NEAR(tr.col.at("ch8")[i], (ut - ur) / 2.0, 1.0) << "angle " << g;
+      EXPECT_NEAR(tr.col.at("uR_borne [V]")[i], ref, 1.0) << "angle " << g;
+      EXPECT_NEAR(tr.col.at("uLcc [V]")[i], (ut - ur) / 2.0, 1.0) << "angle " << g;
       ++en_conmutacion;
     }
   }
@@ -190,8 +190,8 @@ TEST_P(Divisor, ProfundidadAntesDeLcc) {
   bool dentro = false;
   for (size_t i : tr.filas_del_barrido()) {
     const double g = grados(tr, i);
-    const double u2 = tr.col.at("ch1")[i], u1 = tr.col.at("ch2")[i];
-    const double urs = tr.col.at("ch8")[i];
+    const double u2 = tr.col.at("uRS1 [V]")[i], u1 = tr.col.at("uRS2 [V]")[i];
+    const double urs = tr.col.at("uRS [V]")[i];
     const bool en = std::abs(u2) < EN_MUESCA;
     if (en && !dentro) inicio = g;
     dentro = en;
@@ -201,7 +201,7 @@ TEST_P(Divisor, ProfundidadAntesDeLcc) {
   }
   EXPECT_GT(en_muesca, 40);
   const double u = solape(10.0, U_ZARVEL54::LN + lcc);
-  EXPECT_NEAR(ancho_de_muesca(tr, "ch1", 157.0, 160.0 + u + 10.0), u, 0.2 + 0.03 * u);
+  EXPECT_NEAR(ancho_de_muesca(tr, "uRS1 [V]", 157.0, 160.0 + u + 10.0), u, 0.2 + 0.03 * u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lcc, Divisor, testing::Values(1.0, 5.0, 20.0));

@@ -97,9 +97,7 @@ TEST_P(Lugar51, PotenciaAparenteFundamental) {
   // The traced current: blocks of 120 degrees, unit height, whose fundamental (sqrt(6)/pi
   // rms) lags the phase voltage by alpha; at 380 V it carries the S(1) that the panel shows.
   const auto tr = ch3_lote::leer_trazas(csv);
-  ch3_lote::Trazas centro = tr;
-  for (size_t i = 0; i < tr.t.size(); ++i) centro.col["ch1"][i] = tr.centro("ch1", i);
-  const std::complex<double> i1 = fundamental(centro, "ch1", 0.0);
+  const std::complex<double> i1 = fundamental(tr, "iR [A]", 0.0);
   EXPECT_NEAR(std::abs(i1), std::sqrt(6.0) / PI, 0.005);
   EXPECT_NEAR(-std::arg(i1) * 180 / PI, alpha, 0.5);
   EXPECT_NEAR(std::sqrt(3.0) * U_LINEA * std::abs(i1), S1, 0.01 * S1);
@@ -156,7 +154,7 @@ TEST_P(Secuencial52, SumaDeLosDosPuentes) {
   EXPECT_NEAR(S1, std::hypot(P1, Q1), 1e-9);
 
   const auto tr = ch3_lote::leer_trazas(csv);
-  const std::complex<double> suma = fundamental(tr, "ch6", 9.0);
+  const std::complex<double> suma = fundamental(tr, "iR [A]", 0.0);
   EXPECT_NEAR(std::sqrt(3.0) * U_LINEA / 2 * std::abs(suma), S1, 0.01 * S_PUENTE);
   std::remove(csv.c_str());
 
