@@ -366,7 +366,9 @@ void TEORIA(Comunes& g, const Teorias& t) {
   for (int32_t h : {11, 13}) {
     const std::string n = std::to_string(h);
     protocolo::TEORIA_MEDIDA(
-        "I" + n + "/I1", t.inductancias ? "F(\xE0,u)/" + n + ", F: reducci\xA2n por el solape" : "1/" + n,
+        "I" + n + "/I1",
+        (t.inductancias ? "F(\xE0,u)/" + n + ", F: reducci\xA2n por el solape" : "1/" + n) +
+            (r == nullptr ? "" : ", i_d sin rizado" + continua),
         [=] {
           const double u = SOLAPE_TEORICO(*alpha, *l, corriente(), *tension);
           return REDUCCION_POR_SOLAPE(h, *alpha, u) / h;

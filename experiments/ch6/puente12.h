@@ -200,7 +200,8 @@ double REDUCCION_POR_SOLAPE(int32_t h, double alpha, double u);
 // beyond, their value is NaN, no figure being right for every load) and whether its
 // spectrum of the network current gets the lines I5/I1, I7/I1 (0, cancelled between the
 // bridges) and I11/I1, I13/I1 (1/h, reduced by the overlap when there is series
-// inductance).
+// inductance; on the R-L load the current is taken as smooth, which the largest load
+// inductances and small firing angles come close to).
 struct Teorias {
   const char* u = nullptr;
   const char* ud = nullptr;
