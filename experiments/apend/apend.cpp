@@ -41,6 +41,7 @@ void INICIO() {
                               false, false}},
                             GRILLAY);
   traxp::DEFINACOLOR(0, 4);
+  protocolo::CANAL_CSV(0, "f", "V", 1.0, 0.01);  // the first edge of the thick trace
   // A value set before the run (--set) acts from the first sweep.
   unidad->tomar_valor();
 }
@@ -69,6 +70,7 @@ void PESCA() {
   if (T < variable::TFINAL) return;
 
   ESPECTRO();
+  unidad->teoria();
   traxp::GRIDX = unidad->grillax;  // the spectrum plot changed them
   traxp::GRIDY = GRILLAY;
   MEM1->RETROCESOBARRIDO(variable::TFINAL - variable::TINICIAL);
@@ -80,6 +82,14 @@ void PESCA() {
 
 }  // namespace
 
+// ---------------------------------------------------------------- theory
+void TEORIA_ARMONICOS(std::string (*formula)(int32_t h), std::function<double(int32_t h)> valor) {
+  for (int32_t h : {3, 5, 7}) {
+    protocolo::TEORIA_MEDIDA("A" + std::to_string(h) + "/A1", formula(h), [valor, h] { return valor(h); },
+                             [h] { return ARMONICOS[h]; }, "p.u.", 3);
+  }
+}
+
 // ---------------------------------------------------------------- run
 void CORRER(const Unidad& u, void (*panel)()) {
   unidad = &u;
@@ -90,6 +100,7 @@ void CORRER(const Unidad& u, void (*panel)()) {
   MEM1 = memorias::TMEMORIA::CREATE_INIT(PERIODO / NPUNTOS, NPUNTOS, 0.0, 0.0);
   ucntrl::INIT();
   panel();
+  u.teoria();
   protocolo::PASEO();
   MEM1->FREE();
   MEM1 = nullptr;

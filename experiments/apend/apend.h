@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "scope/memorias.h"
 
@@ -24,6 +26,10 @@ extern memorias::TMEMORIA* MEM1;
 // fundamental's (what the spectrum shows); all 0 for a waveform without fundamental.
 extern std::array<double, 26> ARMONICOS;
 
+// Registers the lines "A3/A1", "A5/A1", "A7/A1": each harmonic's amplitude over the
+// fundamental's, measured from ARMONICOS, beside `valor(h)` of the formula `formula(h)`.
+void TEORIA_ARMONICOS(std::string (*formula)(int32_t h), std::function<double(int32_t h)> valor);
+
 // What one unit brings: its grid, the texts of the function's frame, its source, and its
 // hold (the flag its per-step hook reads, whether the panel still asks for the value in
 // use, and taking the panel's value).
@@ -35,10 +41,14 @@ struct Unidad {
   bool* retenido;
   bool (*sin_cambio)();
   void (*tomar_valor)();
+  // Registers the Fourier series of the function in use (the one ARMONICOS describes after
+  // a sweep): called before the driver and after every spectrum.
+  void (*teoria)();
 };
 
 // The run procedure: QUITA 5, the hooks, the memory, the panel (built by `panel`), the
-// driver; the memory is released when a batch run comes back.
+// formulas, the driver; the memory is released when a batch run comes back.
+// The function is named "f" in the CSV (V, the trace's 0.02 thickness taken out).
 void CORRER(const Unidad& u, void (*panel)());
 
 }  // namespace apend

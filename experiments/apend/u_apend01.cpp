@@ -3,6 +3,7 @@
 #include "experiments/apend/u_apend01.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/variable.h"
 #include "experiments/apend/apend.h"
@@ -37,6 +38,35 @@ double FUNCION(int32_t NUMERO, double ANG) {
   }
 }
 
+// ---------------------------------------------------------------- Fourier series
+// The four functions are odd and symmetric about 90 degrees (quarter-wave), so only the
+// odd sine terms exist: b_h = (4/pi) * integral over 0..90 degrees of f(x) sin(hx) dx,
+// each f there a constant or one sine arc c sin(x + fase) on [desde, 90 degrees).
+double COEFICIENTE(int32_t NUMERO, int32_t h) {
+  constexpr double PI = 3.141592653589793, PI6 = PI / 6.0, PI2 = PI / 2.0;
+  if (h % 2 == 0) return 0.0;
+  // integral of cos(k x + fase) over [a, b]
+  const auto coseno = [](int32_t k, double fase, double a, double b) {
+    return k == 0 ? (b - a) * std::cos(fase) : (std::sin(k * b + fase) - std::sin(k * a + fase)) / k;
+  };
+  // integral of sin(x + fase) sin(h x) over [a, b]
+  const auto arco = [&](double fase, double a, double b) {
+    return (coseno(h - 1, -fase, a, b) - coseno(h + 1, fase, a, b)) / 2.0;
+  };
+  double integral = 0.0;
+  switch (NUMERO) {
+    case 0: integral = arco(0.0, 0.0, PI2); break;
+    case 1: integral = (std::cos(h * PI6) - std::cos(h * PI2)) / h; break;
+    case 2: integral = arco(0.0, PI6, PI2); break;
+    default: integral = arco(PI6, PI6, PI2); break;
+  }
+  return 4.0 / PI * integral;
+}
+
+double RELATIVO(int32_t NUMERO, int32_t h) {
+  return std::fabs(COEFICIENTE(NUMERO, h)) / std::fabs(COEFICIENTE(NUMERO, 1));
+}
+
 namespace {
 
 void FUNCSR(double t) { variable::RF[1] = FUNCION(NFUNCION, apend::W * t); }
@@ -45,7 +75,24 @@ void FUNCSR(double t) { variable::RF[1] = FUNCION(NFUNCION, apend::W * t); }
 bool SIN_CAMBIO() { return static_cast<int32_t>(NUMERODEFUNCION) == NFUNCION; }
 void TOMAR_VALOR() { NFUNCION = static_cast<int32_t>(NUMERODEFUNCION); }
 
-const apend::Unidad UNIDAD{12, "f(t)", "30\xA7/DIV", FUNCSR, &LOOP_POR_NFUNCION, SIN_CAMBIO, TOMAR_VALOR};
+// ---------------------------------------------------------------- theory
+// The formula of the function in use, with h written in.
+std::string FORMULA(int32_t h) {
+  const std::string n = std::to_string(h);
+  switch (NFUNCION) {
+    case 0: return "0: el seno no tiene arm\xA2nicos";
+    case 1: return "|cos(" + n + "\xFA" "30\xA7)|/(" + n + "\xFA" "cos 30\xA7)";
+    case 2: return "b" + n + "/b1, b = (4/\xE3)\xFA\xF4sen x\xFAsen " + n + "x dx (30\xA7..90\xA7)";
+    default: return "b" + n + "/b1, b = (4/\xE3)\xFA\xF4sen(x+30\xA7)\xFAsen " + n + "x dx (30\xA7..90\xA7)";
+  }
+}
+
+void TEORIA() {
+  const int32_t numero = NFUNCION;  // the function the spectrum was taken of
+  apend::TEORIA_ARMONICOS(FORMULA, [numero](int32_t h) { return RELATIVO(numero, h); });
+}
+
+const apend::Unidad UNIDAD{12, "f(t)", "30\xA7/DIV", FUNCSR, &LOOP_POR_NFUNCION, SIN_CAMBIO, TOMAR_VALOR, TEORIA};
 
 // ---------------------------------------------------------------- panel
 void PANEL() {

@@ -15,6 +15,10 @@ extern bool LOOP_POR_NFUNCION;
 
 // The function NUMERO at the electrical angle ANG (radians, 0 to 2 pi over the period).
 double FUNCION(int32_t NUMERO, double ANG);
+// Its Fourier series: the coefficient of sin(h ANG) (the only terms there are), and the
+// amplitude of harmonic h over the fundamental's.
+double COEFICIENTE(int32_t NUMERO, int32_t h);
+double RELATIVO(int32_t NUMERO, int32_t h);
 
 void RUN_APEND01();
 

@@ -2,6 +2,9 @@
 // Sections: function (the source), hold, panel.
 #include "experiments/apend/u_apend02.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/variable.h"
 #include "experiments/apend/apend.h"
 #include "experiments/common/protocolo.h"
@@ -29,7 +32,27 @@ void FUNCSR(double t) { variable::RF[1] = FUNCION(t, TACTUAL); }
 bool SIN_CAMBIO() { return TPEDIDO == TACTUAL; }
 void TOMAR_VALOR() { TACTUAL = TPEDIDO; }
 
-const apend::Unidad UNIDAD{6, "Funci\xA2n Pulso rectangular", "", FUNCSR, &LOOP_POR_T, SIN_CAMBIO, TOMAR_VALOR};
+// ---------------------------------------------------------------- theory
+// The pulse is even and changes sign every half period: only the odd cosine terms,
+// a_h = -(4/(h pi)) sin(h w T), so harmonic h is |sin(h w T)| / (h |sin(w T)|) of the
+// fundamental, T being the half-width.
+double RELATIVO(double TACTUAL, int32_t h) {
+  if (h % 2 == 0) return 0.0;
+  const double wt = apend::W * TACTUAL;
+  return std::fabs(std::sin(h * wt)) / (h * std::fabs(std::sin(wt)));
+}
+
+std::string FORMULA(int32_t h) {
+  const std::string n = std::to_string(h);
+  return "|sen(" + n + "\xFA\xE6T)|/(" + n + "\xFA|sen \xE6T|), T: semiancho";
+}
+
+void TEORIA() {
+  const double t = TACTUAL;  // the width the spectrum was taken of
+  apend::TEORIA_ARMONICOS(FORMULA, [t](int32_t h) { return RELATIVO(t, h); });
+}
+
+const apend::Unidad UNIDAD{6, "Funci\xA2n Pulso rectangular", "", FUNCSR, &LOOP_POR_T, SIN_CAMBIO, TOMAR_VALOR, TEORIA};
 
 // ---------------------------------------------------------------- panel
 void PANEL() {

@@ -2,6 +2,7 @@
 #include "experiments/ch6/puente12.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
@@ -189,7 +190,13 @@ void CERRAR_MEMORIAS(Comunes& g, void (*espectro)(const memorias::TMEMORIA&)) {
     mem1.RETROCESOBARRIDO(barrido);
   } else {
     g.MEM2->FFT();
-    if (espectro != nullptr) espectro(mem1);
+    if (espectro != nullptr) {
+      espectro(mem1);
+      const double fundamental = mem1.POTENCIAARMONICA(1);
+      for (size_t h = 0; h < g.ARMONICOS_RED.size(); ++h)
+        g.ARMONICOS_RED[h] =
+            fundamental > 0.0 ? std::sqrt(mem1.POTENCIAARMONICA(static_cast<int32_t>(h)) / fundamental) : 0.0;
+    }
     // The spectrum leaves its own division counts; the frames' grids need theirs back.
     traxp::GRIDX = 12;
     traxp::GRIDY = 12;
@@ -214,7 +221,7 @@ void espectro_de_potencia(const memorias::TMEMORIA& mem) {
 
 }  // namespace
 
-void PANTALLA_SEIS_MARCOS() {
+void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id) {
   traxp::SUBPLOT(2, 3);
   protocolo::DEFINIR_MARCOS(
       {{0, -900.0, 100.0, " (Rosa): U_xy     (Amarillo): U_uv", " ENTRADA",
@@ -242,6 +249,25 @@ void PANTALLA_SEIS_MARCOS() {
                        {15, traxp::AMARILLO}, {5, traxp::AMARILLO}});
   for (int32_t c : DISPAROS_B) traxp::DEFINACOLOR(c, traxp::VERDECLARO);
   for (int32_t c : DISPAROS_A) traxp::DEFINACOLOR(c, traxp::MARRON);
+  // The CSV in physical units, named after the frames' legends ("A" is the delta-fed
+  // bridge of DISPARO1 here, green, and its output U1).
+  protocolo::CANAL_CSV(0, "uR", "V", 0.6);
+  protocolo::CANAL_CSV(6, "uS", "V", 0.6);
+  protocolo::CANAL_CSV(7, "uT", "V", 0.6);
+  protocolo::CANAL_CSV(8, "uuv", "V", 0.4, -600.0);
+  protocolo::CANAL_CSV(9, "uxy", "V", 0.4, -600.0);
+  // The bridge input currents are traced as their sensing resistors' voltages.
+  const double por_amperio = escala_corrientes * R_SENSOR;
+  protocolo::CANAL_CSV(1, "iU", "A", por_amperio);
+  protocolo::CANAL_CSV(10, "iV", "A", por_amperio, -200.0);
+  protocolo::CANAL_CSV(11, "iX", "A", por_amperio, -400.0);
+  protocolo::CANAL_CSV(12, "iR_red", "A", 100.0);
+  protocolo::CANAL_CSV(2, "uR_red", "V");
+  protocolo::CANAL_CSV(3, "id", "A", escala_id);
+  protocolo::CANAL_CSV(13, "ud", "V");
+  protocolo::CANAL_CSV(14, "ud1", "V");
+  protocolo::CANAL_CSV(15, "ud2", "V");
+  NOMBRAR_DISPAROS(DISPAROS_B, "gA", DISPAROS_A, "gB", 3.0);
 }
 
 void PASO_SEIS_MARCOS(Comunes& g, const SeisMarcos& s) {
@@ -273,6 +299,90 @@ void PASO_SEIS_MARCOS(Comunes& g, const SeisMarcos& s) {
   TRAZAR_DISPAROS(DISPAROS_B, DISPAROS_A, 3.0, g.ALPHA);
   if (!CERRAR_BARRIDO(26, {5})) return;
   CERRAR_MEMORIAS(g, espectro_de_potencia);
+}
+
+// ---------------------------------------------------------------- [theory and CSV names]
+namespace {
+constexpr double PI = 3.141592653589793;
+}  // namespace
+
+double UD_PUENTE(double alpha, double tension) { return 3.0 * RAIZ3 * tension / PI * std::cos(alpha * SEXRAD); }
+
+double SOLAPE_TEORICO(double alpha, double l, double i, double tension) {
+  return std::acos(std::cos(alpha * SEXRAD) - 2.0 * W * l * i / (RAIZ3 * tension)) / SEXRAD - alpha;
+}
+
+double UD_CONVERTIDOR(double alpha, double l, double i, double tension) {
+  return 2.0 * (UD_PUENTE(alpha, tension) - 3.0 * W * l * i / PI);
+}
+
+double I_RESISTENCIA(double alpha, double l, double r, double tension) {
+  return 2.0 * UD_PUENTE(alpha, tension) / (r + 6.0 * W * l / PI);
+}
+
+double REDUCCION_POR_SOLAPE(int32_t h, double alpha, double u) {
+  if (u <= 0.0) return 1.0;
+  const double a = alpha * SEXRAD, m = u * SEXRAD;
+  const double A = std::sin((h - 1) * m / 2.0) / (h - 1);
+  const double B = std::sin((h + 1) * m / 2.0) / (h + 1);
+  return std::sqrt(A * A + B * B - 2.0 * A * B * std::cos(2.0 * a + m)) / (std::cos(a) - std::cos(a + m));
+}
+
+void TEORIA(Comunes& g, const Teorias& t) {
+  const double* alpha = &g.ALPHA;
+  const double* l = &g.L_CONMU;
+  const double* tension = t.tension;
+  const double* r = t.r_carga;
+  // The dc current: the 1 A source, or what the mean voltage drives through the resistor
+  // while it flows without a break.
+  const auto corriente = [=] {
+    if (r == nullptr) return 1.0;
+    return *alpha <= ALPHA_CONTINUA ? I_RESISTENCIA(*alpha, *l, *r, *tension) : std::nan("");
+  };
+  const std::string i_es = std::string(r == nullptr ? ", I = 1 A" : ", I = Ud/R") + (t.inductancias ? "" : ", L = 0");
+  // On the R-L load: while the current flows without a break, always up to 75 degrees,
+  // where the twelve-pulse voltage first touches zero.
+  const std::string continua = r == nullptr ? "" : ", \xE0\xF3" "75\xA7";
+  if (t.u != nullptr) {
+    protocolo::TEORIA(t.u, "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)" + i_es + continua,
+                      [=] { return SOLAPE_TEORICO(*alpha, *l, corriente(), *tension); });
+  }
+  if (t.ud != nullptr) {
+    protocolo::TEORIA(t.ud,
+                      t.inductancias ? "2\xFA(1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3)" + i_es + continua
+                                     : "2\xFA" "1.35\xFAU\xFA" "cos \xE0" + continua,
+                      [=] {
+                        const double i = corriente();
+                        return std::isnan(i) ? i : UD_CONVERTIDOR(*alpha, *l, i, *tension);
+                      });
+  }
+  if (!t.armonicos) return;
+  const std::array<double, 41>* armonicos = &g.ARMONICOS_RED;
+  for (int32_t h : {5, 7}) {
+    protocolo::TEORIA_MEDIDA(
+        "I" + std::to_string(h) + "/I1", "0: los dos puentes (30\xA7) se anulan", [] { return 0.0; },
+        [=] { return (*armonicos)[h]; }, "p.u.", 3);
+  }
+  for (int32_t h : {11, 13}) {
+    const std::string n = std::to_string(h);
+    protocolo::TEORIA_MEDIDA(
+        "I" + n + "/I1",
+        (t.inductancias ? "F(\xE0,u)/" + n + ", F: reducci\xA2n por el solape" : "1/" + n) +
+            (r == nullptr ? "" : ", i_d sin rizado" + continua),
+        [=] {
+          const double u = SOLAPE_TEORICO(*alpha, *l, corriente(), *tension);
+          return REDUCCION_POR_SOLAPE(h, *alpha, u) / h;
+        },
+        [=] { return (*armonicos)[h]; }, "p.u.", 3);
+  }
+}
+
+void NOMBRAR_DISPAROS(const SeisCanales& canales_1, const char* nombre_1, const SeisCanales& canales_2,
+                      const char* nombre_2, double alto) {
+  for (int32_t K = 1; K <= 6; ++K) {
+    protocolo::CANAL_CSV(canales_1[K - 1], nombre_1 + std::to_string(K), "-", alto, -10.0 * K);
+    protocolo::CANAL_CSV(canales_2[K - 1], nombre_2 + std::to_string(K), "-", alto, -10.0 * (6 + K));
+  }
 }
 
 // ---------------------------------------------------------------- [run and panel]

@@ -6,7 +6,7 @@
 //
 // Sections: [constants] [node plan] [globals of a unit] [circuit] [firing]
 //           [measured quantities] [screen] [per step] [end of sweep]
-//           [six-frame screen] [run and panel]
+//           [six-frame screen] [theory and CSV names] [run and panel]
 //
 // Screen coordinates. Heights of annotations are laid out for a screen of 480 lines and
 // go through protocolo::PIX; so does the 244-pixel offset of the right column of the
@@ -64,6 +64,9 @@ struct Comunes {
   double VALOR_MEDIO_UD = 0.0;  // mean output voltage of the last sweep (V)
   memorias::TMEMORIA* MEM1 = nullptr;
   memorias::TMEMORIA* MEM2 = nullptr;
+  // Units with a spectrum of the network current: the rms value of its harmonics 0..40
+  // over the fundamental's, from MEM1's FFT at the end of the last sweep (0 before).
+  std::array<double, 41> ARMONICOS_RED{};
 };
 
 // ---------------------------------------------------------------- [circuit]
@@ -148,23 +151,75 @@ void COMENZAR_PASO(Comunes& g);
 bool CERRAR_BARRIDO(int32_t ultimo, std::initializer_list<int32_t> sin_grilla = {});
 using puente3::RETROCEDER_TIEMPO;
 // The common end of the memories: MEM1's FFT and spectrum plot (by the procedure given),
-// MEM1 rewound, VALOR_MEDIO_UD := MEM2's mean, MEM2 rewound, the time wrap.
+// MEM1 rewound, VALOR_MEDIO_UD := MEM2's mean, MEM2 rewound, the time wrap. With a
+// spectrum, ARMONICOS_RED is taken from MEM1's FFT.
 void CERRAR_MEMORIAS(Comunes& g, void (*espectro)(const memorias::TMEMORIA&));
 
 // ---------------------------------------------------------------- [six-frame screen]
-// The screen of the two units with six frames (SUBPLOT(2, 3), channels 0 to 26).
-void PANTALLA_SEIS_MARCOS();
+// The screen of the two units with six frames (SUBPLOT(2, 3), channels 0 to 26), with
+// the CSV names of its traces: the voltages of the bridges' current-sensing resistors
+// are traced escala_corrientes times, the load current escala_id times.
+void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id);
 // What differs between them per step.
 struct SeisMarcos {
   double K_SOLAPE;          // K of the overlap, from INTENSIDAD and L_CONMU
   int32_t enx;              // column of the annotations
-  double escala_corrientes;  // bridge input currents, per ampere
+  double escala_corrientes;  // bridge input currents: their 0.01 ohm sensors' voltages, per volt
   double R_CARGA;           // load resistor (current = (V[4] - V[11]) / R_CARGA)
   double escala_id;         // the load current's trace, per ampere
 };
 // Its PESCA after COMENZAR_PASO and the unit's INTENSIDAD and K: the memories, U, the
 // annotations, the traces, the gate blocks (height 3) and the end of the sweep.
 void PASO_SEIS_MARCOS(Comunes& g, const SeisMarcos& s);
+
+// ---------------------------------------------------------------- [theory and CSV names]
+// Closed forms of the converter, two ideal six-pulse bridges in series fed from
+// secondaries of phase peak `tension` (line peak sqrt(3) times), series inductance l per
+// phase, dc current i; angles in degrees.
+// One bridge without overlap: 1.35 times the line rms voltage, 3 sqrt(3) tension/pi cos(alpha).
+double UD_PUENTE(double alpha, double tension);
+// The overlap u of cos(alpha + u) = cos(alpha) - 2 w l i / (sqrt(3) tension).
+double SOLAPE_TEORICO(double alpha, double l, double i, double tension);
+// The whole converter's mean: 2 (UD_PUENTE - 3 w l i / pi).
+double UD_CONVERTIDOR(double alpha, double l, double i, double tension);
+// The dc current on a load resistor r (the load's inductance takes no mean voltage), in
+// continuous conduction: i = UD_CONVERTIDOR / r, that is 2 UD_PUENTE / (r + 6 w l / pi).
+double I_RESISTENCIA(double alpha, double l, double r, double tension);
+// The factor by which an overlap u (degrees) lowers harmonic h (h > 1) of a bridge's
+// phase current below 1/h of the fundamental, the commutation current taken as the
+// sinusoidal current of an inductive loop: sqrt(A^2 + B^2 - 2AB cos(2 alpha + u)) /
+// (cos alpha - cos(alpha + u)), A = sin((h-1) u/2)/(h-1), B = sin((h+1) u/2)/(h+1);
+// 1 without overlap.
+double REDUCCION_POR_SOLAPE(int32_t h, double alpha, double u);
+
+// What a unit registers: the labels of its read-outs that have a closed form (null: the
+// unit has no such read-out, or it is no measurement; the load current is read at an
+// instant, so it has none), the source's phase peak, the load (null r_carga: the
+// constant 1 A source; else the R-L load's resistor, where the formulas hold in
+// continuous conduction, which the ideal twelve-pulse voltage keeps up to 75 degrees:
+// beyond, their value is NaN, no figure being right for every load) and whether its
+// spectrum of the network current gets the lines I5/I1, I7/I1 (0, cancelled between the
+// bridges) and I11/I1, I13/I1 (1/h, reduced by the overlap when there is series
+// inductance; on the R-L load the current is taken as smooth, which the largest load
+// inductances and small firing angles come close to).
+struct Teorias {
+  const char* u = nullptr;
+  const char* ud = nullptr;
+  const double* tension = nullptr;
+  const double* r_carga = nullptr;
+  bool armonicos = false;
+  bool inductancias = true;
+};
+// Registers the formulas of a unit (in its run procedure, before PASEO); L is g.L_CONMU,
+// I the 1 A source or, on the R-L load, I_RESISTENCIA.
+constexpr double ALPHA_CONTINUA = 75.0;
+void TEORIA(Comunes& g, const Teorias& t);
+
+// CSV names of the gate blocks of TRAZAR_DISPAROS (height alto): the DISPARO1 lanes
+// canales_1 as nombre_1 + "1".."6", the DISPARO2 lanes as nombre_2 + "1".."6", each
+// 0 or 1.
+void NOMBRAR_DISPAROS(const SeisCanales& canales_1, const char* nombre_1, const SeisCanales& canales_2,
+                      const char* nombre_2, double alto);
 
 // ---------------------------------------------------------------- [run and panel]
 // The hooks of one unit (FUNCSR and FIN are this module's), its parameters' set-up, its

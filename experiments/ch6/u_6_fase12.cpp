@@ -47,10 +47,11 @@ constexpr int32_t MODULO_SECTORES = 40;            // radius unit of the sector 
 constexpr int32_t CENTRO_B = ORIGENX + DISTANCIA;  // 313
 
 constexpr double R_CARGA = 10.0;
+const double TENSION = puente12::TENSION_FASE;
 
 // ---------------------------------------------------------------- [circuit]
 void CIRT1() {
-  puente12::RED({puente12::TENSION_FASE, CONMUTACION, G.L_CONMU, false});
+  puente12::RED({TENSION, CONMUTACION, G.L_CONMU, false});
   puente12::CARGA_CORRIENTE(R_CARGA);
 }
 
@@ -155,6 +156,11 @@ void INICIO() {
   protocolo::SUPERPONER({1, 2, 3}, 0);
   protocolo::COLOREAR({{0, traxp::AZUL}, {2, traxp::VERDECLARO}, {3, traxp::ROJOCLARO},
                        {1, traxp::MARRON}});
+  // The CSV in physical units; "A" is the star-fed bridge here (green), as in the legend.
+  protocolo::CANAL_CSV(3, "id", "A", 110.0 * R_CARGA);  // (V[4] - V[11]) * 110
+  protocolo::CANAL_CSV(0, "ud", "V");
+  protocolo::CANAL_CSV(1, "udB", "V");
+  protocolo::CANAL_CSV(2, "udA", "V");
 }
 
 // ---------------------------------------------------------------- [phasors of the bridges]
@@ -431,6 +437,8 @@ void PANEL() {
   puente12::LECTURA_PANEL(3, "u", "\xA7", 0, G.U, "i_d", "A", 1, G.INTENSIDAD);
   puente12::LECTURA_PANEL(4, "v_d med.", "V", 1, G.VALOR_MEDIO_UD, "v_d inst.", "V", 1,
                           variable::V[puente12::SALIDA]);
+  // Its u is a fixed figure (no series inductance, nothing computed): no formula beside it.
+  puente12::TEORIA(G, {nullptr, "v_d med.", &TENSION, nullptr, false, false});
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ namespace {
 using variable::V;
 
 constexpr double R_CARGA = 10.0;
+const double TENSION = puente12::TENSION_FASE;
 
 void CIRT1() {
-  puente12::RED({puente12::TENSION_FASE, true, G.L_CONMU, true});
+  puente12::RED({TENSION, true, G.L_CONMU, true});
   puente12::CARGA_CORRIENTE(R_CARGA);
 }
 
@@ -40,6 +41,8 @@ void INICIO() {
   PlotMems::ROTULO_ARMONICOS(1, 41, 0, "0 1 5 10 15 20 25 30 35 40");
   protocolo::SUPERPONER({2}, 0);
   protocolo::COLOREAR({{0, traxp::AMARILLO}, {2, traxp::ROJO}});
+  protocolo::CANAL_CSV(0, "iR", "A", 150.0);  // the network current, a filled area
+  protocolo::CANAL_CSV(2, "uR", "V");
 }
 
 // The rms spectrum of the network current, bars 0 to 40, on channel 1.
@@ -72,6 +75,7 @@ void PANEL() {
   puente12::LECTURA_TIEMPO(2, G);
   puente12::LECTURA_PANEL(3, "u", "\xA7", 1, G.U, "i_d", "A", 1, G.INTENSIDAD);
   puente12::LECTURA_PANEL(4, "v_d med.", "V", 1, G.VALOR_MEDIO_UD, "i_R inst.", "A", 1, G.IR_RED);
+  puente12::TEORIA(G, {"u", "v_d med.", &TENSION, nullptr, true, true});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and gate signals.
 #include "experiments/ch6/u_6_p12_v.h"
 
+#include <string>
+
 #include "engine/variable.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
@@ -21,11 +23,12 @@ namespace {
 using protocolo::PIX;
 using variable::V;
 
+const double TENSION = puente12::TENSION_FASE;
 constexpr puente12::SeisCanales DISPAROS_B{1, 11, 12, 13, 14, 15};
 constexpr puente12::SeisCanales DISPAROS_A{16, 17, 18, 19, 20, 21};
 
 void CIRT1() {
-  puente12::RED({puente12::TENSION_FASE, CONMUTACION, G.L_CONMU, false});
+  puente12::RED({TENSION, CONMUTACION, G.L_CONMU, false});
   puente12::CARGA_RL(R_CARGA, L_CARGA);
 }
 
@@ -49,6 +52,14 @@ void INICIO() {
   for (int32_t c = 5; c <= 10; ++c) traxp::DEFINACOLOR(c, traxp::GRISOSCURO);
   for (int32_t c : DISPAROS_B) traxp::DEFINACOLOR(c, traxp::AMARILLO);
   for (int32_t c : DISPAROS_A) traxp::DEFINACOLOR(c, traxp::MARRON);
+  // The CSV in physical units, named after the frames' legends: "A" is the delta-fed
+  // bridge (DISPARO1, yellow), "B" the star-fed one. Channels 5 to 10 are zero lines.
+  for (int32_t c = 5; c <= 10; ++c) protocolo::CANAL_CSV(c, "cero" + std::to_string(c - 4), "V");
+  protocolo::CANAL_CSV(2, "id", "A", 600.0);
+  protocolo::CANAL_CSV(0, "ud", "V");
+  protocolo::CANAL_CSV(3, "udA", "V");
+  protocolo::CANAL_CSV(4, "udB", "V");
+  puente12::NOMBRAR_DISPAROS(DISPAROS_B, "gA", DISPAROS_A, "gB", 6.0);
 }
 
 void PESCA() {
@@ -87,6 +98,7 @@ void PANEL() {
   puente12::LECTURA_PANEL(2, "u", "\xA7", 1, G.U, "i_d", "A", 1, G.INTENSIDAD);
   puente12::LECTURA_PANEL(3, "v_d med.", "V", 1, G.VALOR_MEDIO_UD, "v_d inst.", "V", 1,
                           variable::V[puente12::SALIDA]);
+  puente12::TEORIA(G, {"u", "v_d med.", &TENSION, &R_CARGA, false, true});
 }
 
 }  // namespace

@@ -16,8 +16,12 @@ namespace {
 
 using variable::V;
 
+const double TENSION = puente12::TENSION_FASE;
+constexpr double ESCALA_CORRIENTES = 3000.0;  // the bridges' input currents' sensors, per volt
+constexpr double ESCALA_ID = 600.0;           // the load current, per ampere
+
 void CIRT1() {
-  puente12::RED({puente12::TENSION_FASE, CONMUTACION, G.L_CONMU, false});
+  puente12::RED({TENSION, CONMUTACION, G.L_CONMU, false});
   puente12::CARGA_RL(R_CARGA, L_CARGA);
 }
 
@@ -25,7 +29,7 @@ void CIRT2() { puente12::VALVULAS(G.ALPHA); }
 
 void INICIO() {
   puente12::VENTANA(2e-05, CONMUTACION, true, 1.9);
-  puente12::PANTALLA_SEIS_MARCOS();
+  puente12::PANTALLA_SEIS_MARCOS(ESCALA_CORRIENTES, ESCALA_ID);
 }
 
 void PESCA() {
@@ -33,7 +37,7 @@ void PESCA() {
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   puente12::PASO_SEIS_MARCOS(
       G, {puente12::W * G.L_CONMU * G.INTENSIDAD / puente12::TENSION_FASE,
-          traxp::PUNTOX() + 24 + protocolo::PIX(244), 3000.0, R_CARGA, 600.0});
+          traxp::PUNTOX() + 24 + protocolo::PIX(244), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
 }
 
 void PANEL() {
@@ -48,6 +52,7 @@ void PANEL() {
   puente12::LECTURA_PANEL(3, "u", "\xA7", 1, G.U, "id", "A", 3, G.INTENSIDAD);
   puente12::LECTURA_PANEL(4, "Ud med.", "V", 1, G.VALOR_MEDIO_UD, "Ud inst.", "V", 1,
                           variable::V[puente12::SALIDA]);
+  puente12::TEORIA(G, {"u", "Ud med.", &TENSION, &R_CARGA, true, false});
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace {
 using variable::V;
 
 constexpr double R_CARGA = 0.1;
+constexpr double ESCALA_CORRIENTES = 5000.0;  // the bridges' input currents' sensors, per volt
+constexpr double ESCALA_ID = 1095.0;          // the load current, per ampere
 
 void CIRT1() {
   puente12::RED({TENSION, CONMUTACION, G.L_CONMU, false});
@@ -28,7 +30,7 @@ void CIRT2() { puente12::VALVULAS(G.ALPHA); }
 
 void INICIO() {
   puente12::VENTANA(2e-05, CONMUTACION, false, 0.0);
-  puente12::PANTALLA_SEIS_MARCOS();
+  puente12::PANTALLA_SEIS_MARCOS(ESCALA_CORRIENTES, ESCALA_ID);
 }
 
 void PESCA() {
@@ -36,7 +38,7 @@ void PESCA() {
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   puente12::PASO_SEIS_MARCOS(
       G, {puente12::W * G.L_CONMU * 2.0 * G.INTENSIDAD / (puente12::RAIZ3 * TENSION),
-          traxp::PUNTOX() + 25 + protocolo::PIX(244), 5000.0, R_CARGA, 1095.0});
+          traxp::PUNTOX() + 25 + protocolo::PIX(244), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
 }
 
 void PANEL() {
@@ -50,6 +52,7 @@ void PANEL() {
   puente12::LECTURA_PANEL(3, "u", "\xA7", 1, G.U, "i_d", "A", 3, G.INTENSIDAD);
   puente12::LECTURA_PANEL(4, "Ud med.", "V", 1, G.VALOR_MEDIO_UD, "Ud inst.", "V", 1,
                           variable::V[puente12::SALIDA]);
+  puente12::TEORIA(G, {"u", "Ud med.", &TENSION, nullptr, true, true});
 }
 
 }  // namespace

@@ -22,18 +22,13 @@ struct Espectro {
   double id;         // the dc current (A)
 };
 
-// The traces of the six-frame units: IR_RED * 100 on channel 12, iX * escala - 400 on
-// channel 11, the load current on channel 3.
-Espectro correr(protocolo::RunProc run, std::vector<std::pair<std::string, double>> sets,
-                double escala_ix, double escala_id) {
+// The CSV columns of the six-frame units, in amperes: the network current, the star-fed
+// bridge's input current and the load current.
+Espectro correr(protocolo::RunProc run, std::vector<std::pair<std::string, double>> sets) {
   const std::string csv = ch3_lote::archivo_temporal("espectro.csv");
   ch3_lote::correr(run, 2, std::move(sets), "", csv);
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
-  Espectro e{un_periodo(tr, "ch12"), un_periodo(tr, "ch11"), 0.0};
-  for (double& y : e.red.y) y /= 100.0;
-  for (double& y : e.estrella.y) y = (y + 400.0) / (escala_ix * 0.01);
-  e.id = media(un_periodo(tr, "ch3")) / escala_id;
-  return e;
+  return {un_periodo(tr, "iR_red [A]"), un_periodo(tr, "iX [A]"), media(un_periodo(tr, "id [A]"))};
 }
 
 // Each bridge's input current is a 120-degree block wave with every odd harmonic but the
@@ -65,8 +60,7 @@ void comprobar(const Espectro& e, double alpha, double mu) {
 // Without series inductance, at a small firing angle and with the largest load
 // inductance, where the 600 Hz ripple of the dc current is 0.2 % of it.
 TEST(Armonicos, SinInductanciaSerie) {
-  const Espectro e = correr(U_6_PUL12::RUN_6_PUL12, {{"ALPHA", 1.0}, {"L_CARGA", 1000.0}},
-                            3000.0, 600.0);
+  const Espectro e = correr(U_6_PUL12::RUN_6_PUL12, {{"ALPHA", 1.0}, {"L_CARGA", 1000.0}});
   EXPECT_NEAR(e.id, corriente_rl(1.0, 0.0, 525.0), 0.01);
   comprobar(e, 1.0, 0.0);
 }
@@ -79,8 +73,7 @@ class ConSolape : public testing::TestWithParam<double> {};
 TEST_P(ConSolape, ReduceLosArmonicos) {
   const double l_mh = GetParam();
   constexpr double alpha = 30.0;
-  const Espectro e = correr(U_6_PUL12_C::RUN_6_PUL12_C, {{"ALPHA", alpha}, {"L_CONMU", l_mh}},
-                            5000.0, 1095.0);
+  const Espectro e = correr(U_6_PUL12_C::RUN_6_PUL12_C, {{"ALPHA", alpha}, {"L_CONMU", l_mh}});
   EXPECT_NEAR(e.id, 1.0, 1e-6);
   const double mu = solape(alpha, l_mh / 1000.0, 1.0);
   comprobar(e, alpha, mu);

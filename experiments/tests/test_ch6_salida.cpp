@@ -77,16 +77,16 @@ TEST_P(Media12, MediaDeCadaPuenteYDelConvertidor) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Media12,
     testing::Values(
-        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 1.0, 0.0, 525.0, "ch13", "ch14", "ch15", "Ud med."},
-        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 45.0, 0.0, 525.0, "ch13", "ch14", "ch15", "Ud med."},
-        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 60.0, 0.0, 525.0, "ch13", "ch14", "ch15", "Ud med."},
-        Caso{"P12_V", U_6_P12_V::RUN_6_P12_V, 0.0, 30.0, 525.0, "ch0", "ch3", "ch4", "v_d med."},
-        Caso{"P12_V", U_6_P12_V::RUN_6_P12_V, 60.0, 100.0, 525.0, "ch0", "ch3", "ch4", "v_d med."},
+        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 1.0, 0.0, 525.0, "ud [V]", "ud1 [V]", "ud2 [V]", "Ud med."},
+        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 45.0, 0.0, 525.0, "ud [V]", "ud1 [V]", "ud2 [V]", "Ud med."},
+        Caso{"PUL12", U_6_PUL12::RUN_6_PUL12, 60.0, 0.0, 525.0, "ud [V]", "ud1 [V]", "ud2 [V]", "Ud med."},
+        Caso{"P12_V", U_6_P12_V::RUN_6_P12_V, 0.0, 30.0, 525.0, "ud [V]", "udA [V]", "udB [V]", "v_d med."},
+        Caso{"P12_V", U_6_P12_V::RUN_6_P12_V, 60.0, 100.0, 525.0, "ud [V]", "udA [V]", "udB [V]", "v_d med."},
         Caso{"P12_I", U_6_P12_I::RUN_6_P12_I, 15.0, 100.0, 0.0, "", "", "", "v_d med."},
         Caso{"P12_I", U_6_P12_I::RUN_6_P12_I, 90.0, 50.0, 0.0, "", "", "", "v_d med."},
-        Caso{"PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, 30.0, 50.0, 0.0, "ch13", "ch14", "ch15",
+        Caso{"PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, 30.0, 50.0, 0.0, "ud [V]", "ud1 [V]", "ud2 [V]",
              "Ud med."},
-        Caso{"FASE12", U_6_FASE12::RUN_6_FASE12, 60.0, 0.0, 0.0, "ch0", "ch1", "ch2",
+        Caso{"FASE12", U_6_FASE12::RUN_6_FASE12, 60.0, 0.0, 0.0, "ud [V]", "udB [V]", "udA [V]",
              "v_d med."}),
     [](const testing::TestParamInfo<Caso>& i) {
       return std::string(i.param.nombre) + "_alpha" + std::to_string(static_cast<int>(i.param.alpha)) +
@@ -102,7 +102,7 @@ TEST(Pul12, DocePulsosPorPeriodo) {
   constexpr double alpha = 30.0;
   const std::string csv = ch3_lote::archivo_temporal("pulsos.csv");
   ch3_lote::correr(U_6_PUL12::RUN_6_PUL12, 2, {{"ALPHA", alpha}}, "", csv);
-  const Periodo p = un_periodo(ch3_lote::leer_trazas(csv), "ch13");
+  const Periodo p = un_periodo(ch3_lote::leer_trazas(csv), "ud [V]");
   const double salto = VLINEA * (std::sin(rad(60.0 + alpha)) - std::sin(rad(120.0 + alpha)));
   std::vector<double> angulos;
   for (size_t i = 1; i < p.t.size(); ++i)
