@@ -3,7 +3,9 @@
 // Sections: circuit, screen, per step (with the end of sweep), panel.
 #include "experiments/ch1_2/u_2_diodos.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/filusr.h"
 #include "engine/lib_basi.h"
@@ -19,6 +21,12 @@ namespace U_2_DIODOS {
 
 namespace {
 constexpr double W = 314.1592653589793;
+constexpr double PI = 3.141592653589793;
+constexpr double UMBRAL_DIODO = 0.7;  // forward voltage of libep::DIODO (V)
+// Harmonics of the phase-R current whose share of the fundamental the theory lists, and
+// their measured shares, from the last sweep's spectrum.
+constexpr std::array<int32_t, 4> ARMONICOS{5, 7, 11, 13};
+std::array<double, 4> RELATIVOS{};
 }  // namespace
 
 double TENSION_PICO_F_N = 311.0;
@@ -128,6 +136,8 @@ void fin_de_barrido() {
   protocolo::BORRAR_CANALES(13, traxp::BLANCO, {3});
   MEM1->FFT();
   MEM2->FFT();
+  for (size_t k = 0; k < ARMONICOS.size(); ++k)
+    RELATIVOS[k] = std::sqrt(MEM1->POTENCIAARMONICA(ARMONICOS[k]) / MEM1->POTENCIAARMONICA(1));
   traxp::GRIDX = 26;
   PlotMems::PLOTMEM_ESPECTRODEPOTENCIABAR(3, *MEM1, 0, 26, 4, 1);
   traxp::GRIDX = 12;
@@ -203,6 +213,17 @@ void RUN_2_DIODOS() {
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(3, "\tUd", "V", 1, variable::V[4], "Ud_med.", "V", 0,
                                                    VALOR_MEDIO_UD));
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(2, "Tiempo", "Sg", 3, variable::T, "Grados", "\xA7", 0, GRADOS));
+  // Two diodes conduct at a time; the phase current is a 120-degree block of the load
+  // current, whose harmonic h is 1/h of the fundamental (h = 6k +- 1).
+  protocolo::TEORIA("Ud_med.", "1.35\xFAU-2\xFA" "0.7 V = 3\xFB" "3\xFA" "311/\xE3-1.4 V",
+                    [] { return 3.0 * std::sqrt(3.0) * TENSION_PICO_F_N / PI - 2.0 * UMBRAL_DIODO; });
+  RELATIVOS = {};
+  for (size_t k = 0; k < ARMONICOS.size(); ++k) {
+    const int32_t h = ARMONICOS[k];
+    const std::string n = std::to_string(h);
+    protocolo::TEORIA_MEDIDA("I" + n + "/I1", "1/" + n, [h] { return 1.0 / h; }, [k] { return RELATIVOS[k]; },
+                             "p.u.", 3);
+  }
   protocolo::PASEO();
   MEM1->FREE();
   MEM2->FREE();

@@ -19,6 +19,11 @@ namespace U_ZARVEL11 {
 namespace {
 constexpr double W = 314.1592653589793;
 constexpr double SEXRAD = 0.017453292519943295;
+constexpr double PI = 3.141592653589793;
+constexpr double TENSION_PICO = 311.0;  // source peak (V)
+constexpr double RCARGA = 10.0;         // load (ohm)
+// The gate command is drawn at -100 while on and -300 while off.
+constexpr double DISPARO_SI = -100.0, DISPARO_NO = -300.0;
 }  // namespace
 
 double ALPHA = 30.0;
@@ -30,8 +35,8 @@ memorias::TMEMORIA* MEM1 = nullptr;
 namespace {
 
 void CIRT1() {
-  lib_basi::VG(1, 0, 1, 311);  // source: V[1] = 311 RF[1]
-  lib_basi::R(2, 0, 10);       // load
+  lib_basi::VG(1, 0, 1, TENSION_PICO);  // source: V[1] = 311 RF[1]
+  lib_basi::R(2, 0, RCARGA);            // load
 }
 
 void CIRT2() { lib_basi::TH(1, 2, DISPARO()); }
@@ -68,6 +73,11 @@ void INICIO() {
       8);
   traxp::SUPERPONGA(4, 1);
   protocolo::COLOREAR({{0, traxp::AZUL}, {1, traxp::NEGRO}, {4, traxp::ROJO}, {2, traxp::AZUL}, {3, traxp::ROJO}});
+  // CSV names; the gate command reads 1 while on and 0 while off.
+  protocolo::CANAL_CSV(0, "ufuente", "V");
+  protocolo::CANAL_CSV(1, "uD", "V");
+  protocolo::CANAL_CSV(2, "uAK", "V");
+  protocolo::CANAL_CSV(4, "gT", "-", DISPARO_SI - DISPARO_NO, DISPARO_NO);
 }
 
 // ---------------------------------------------------------------- per step
@@ -81,7 +91,7 @@ void PESCA() {
   traxp::TRAZO(0, V[1]);
   traxp::TRAZO(2, V[1] - V[2]);
   traxp::TRAZO(1, V[2]);
-  traxp::TRAZO(4, DISPARO() ? -100 : -300);
+  traxp::TRAZO(4, DISPARO() ? DISPARO_SI : DISPARO_NO);
   MEM1->TIC(T, V[2]);
 
   if (T >= variable::TFINAL) {
@@ -111,6 +121,15 @@ void RUN_ZARVEL11() {
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, UD, "U1", "Vef", 1, U1));
   ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " Disparo", "\xA7", 0, 0, 170, 30, 2, ALPHA));
   protocolo::PARAMETRO("ALPHA", ALPHA);
+  // The load voltage is the source's half-wave from alpha to 180 degrees (the thyristor's
+  // 1 V and 0.1 ohm aside): its mean, and the rms of its fundamental, whose sine and
+  // cosine parts are U/(2 pi) (pi - alpha + sin(2 alpha)/2) and -U/(2 pi) sin^2(alpha).
+  protocolo::TEORIA("Ud", "311/(2\xE3)\xFA(1+cos \xE0)",
+                    [] { return TENSION_PICO / (2.0 * PI) * (1.0 + std::cos(ALPHA * SEXRAD)); });
+  protocolo::TEORIA("U1", "311/(2\xFB" "2\xE3)\xFA\xFB((\xE3-\xE0+sen2\xE0/2)\xFD+(sen\xFD\xE0)\xFD)", [] {
+    const double a = ALPHA * SEXRAD, s = std::sin(a);
+    return TENSION_PICO / (2.0 * std::sqrt(2.0) * PI) * std::hypot(PI - a + std::sin(2.0 * a) / 2.0, s * s);
+  });
   protocolo::PASEO();
   MEM1->FREE();
   MEM1 = nullptr;

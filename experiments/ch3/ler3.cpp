@@ -2,6 +2,8 @@
 // the three bridges with an inductance and a counter voltage.
 #include "experiments/ch3/ler3.h"
 
+#include <cmath>
+
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
 #include "experiments/common/protocolo.h"
@@ -57,11 +59,19 @@ void SUPERPONER_SALIDA(const CanalesDeSalida& c) {
   traxp::DEFINACOLOR(c.ud, traxp::AMARILLO);
 }
 
-void PANTALLA_CARGA_LER(double corriente_inicial) {
+void NOMBRAR_CARGA(const CanalesDeSalida& c, double E) {
+  puente3::NOMBRAR_LINEAS(c.lineas);
+  protocolo::CANAL_CSV(0, "uL", "V", 1.0, E);
+  protocolo::CANAL_CSV(c.ud, "uD", "V", 1.0, 10.0);  // a band 10 V either side
+  protocolo::CANAL_CSV(1, "iD", "A");
+}
+
+void PANTALLA_CARGA_LER(double corriente_inicial, double E) {
   VENTANA(7, corriente_inicial, 2);
   puente3::DEFINIR_MARCOS({MARCO_DE_SALIDA(), {1, 0.0, 1.0, "", "30 \xA7/DIV", "1 A/DIV"}}, GRILLAY);
   SUPERPONER_SALIDA(SALIDA_CARGA_LER);
   traxp::DEFINACOLOR(1, traxp::AZUL);
+  NOMBRAR_CARGA(SALIDA_CARGA_LER, E);
 }
 
 // ---------------------------------------------------------------- [per step]
@@ -102,6 +112,50 @@ bool TERMINAR_BARRIDO(Estado& e, int32_t ultimo, void (*reponer)()) {
   }
   puente3::RETROCEDER_TIEMPO();
   return excesiva;
+}
+
+// ---------------------------------------------------------------- [theory]
+Regimen REGIMEN(double alpha, double E, double l, double r) {
+  const double vlinea = std::sqrt(3.0) * puente3::TENSION_PICO;
+  const double e = E + 2.0 * CAIDA_TH, rr = r + 2.0 * RESISTENCIA_TH;
+  const double theta0 = (60.0 + alpha) * puente3::SEXRAD, pulso = 60.0 * puente3::SEXRAD;
+  if (vlinea * std::sin(theta0) <= e) return {0.0, false};
+  const double phi = std::atan2(puente3::W * l, rr), z = std::hypot(rr, puente3::W * l);
+  const double tau = puente3::W * l / rr;
+  const auto i = [&](double theta) {
+    const double x = std::exp(-(theta - theta0) / tau);
+    return vlinea / z * (std::sin(theta - phi) - std::sin(theta0 - phi) * x) - e / rr * (1.0 - x);
+  };
+  // Trapezoids of a hundredth of a degree up to the first zero (found by bisection).
+  const int32_t pasos = 6000;
+  const double h = pulso / pasos;
+  double integral = 0.0, anterior = 0.0;
+  for (int32_t k = 1; k <= pasos; ++k) {
+    const double a = theta0 + (k - 1) * h, b = theta0 + k * h, ib = i(b);
+    if (ib <= 0.0) {
+      double bajo = a, alto = b;
+      for (int32_t n = 0; n < 40; ++n) {
+        const double m = (bajo + alto) / 2.0;
+        (i(m) > 0.0 ? bajo : alto) = m;
+      }
+      integral += anterior / 2.0 * (bajo - a);
+      return {integral / pulso, false};
+    }
+    integral += (anterior + ib) / 2.0 * h;
+    anterior = ib;
+  }
+  return {(puente3::UD0 * std::cos(alpha * puente3::SEXRAD) - e) / rr, true};
+}
+
+void TEORIA_DE_CARGA(const Estado& e, const char* etiqueta_ud, const char* etiqueta_id, double E,
+                     const double& l, double r) {
+  const double *alpha = &e.ALPHA, *ll = &l;
+  protocolo::TEORIA(etiqueta_ud,
+                    "514.4\xFA" "cos \xE0-2(1 V+0.1 \xEA\xFA<iD>) continua, E+R\xFA<iD> cortada",
+                    [=] { return E + r * REGIMEN(*alpha, E, *ll, r).id; });
+  protocolo::TEORIA(etiqueta_id,
+                    "(514.4\xFA" "cos \xE0-E-2 V)/(R+0.2 \xEA) continua, \xF4i\xFA" "d\xE6t/60\xA7 cortada",
+                    [=] { return REGIMEN(*alpha, E, *ll, r).id; });
 }
 
 // ---------------------------------------------------------------- [run and panel]

@@ -4,7 +4,7 @@
 // and the panel items.
 //
 // Sections: [constants] [state] [circuit] [screen] [per step] [end of sweep]
-//           [run and panel]
+//           [theory] [run and panel]
 //
 // The bridge itself (node plan, sources, firing rule, line voltages, frame set-up, the
 // sampling window, the run procedure's order) is puente3's; this module only adds what
@@ -86,10 +86,15 @@ inline constexpr CanalesDeSalida SALIDA_CARGA_LER{{2, 3, 4, 5, 6, 7}, 8};
 // of the lines and of uD, in that order.
 void SUPERPONER_SALIDA(const CanalesDeSalida& c);
 
+// CSV names of the channels TRAZAR_CARGA draws: the line voltages, "uL [V]" on channel 0
+// (its first trace uD, less the counter voltage E: the voltage across the inductance and
+// the load resistor), "uD [V]" on the thick channel and "iD [A]" on channel 1.
+void NOMBRAR_CARGA(const CanalesDeSalida& c, double E);
+
 // The whole INICIO of U_ZARVEL37 and U_ZARVEL38: NN 7, the window, the output-voltage
 // frame and the load-current frame (channel 1, 0 to 8 A, untitled), the channels of
-// SALIDA_CARGA_LER, iD in blue.
-void PANTALLA_CARGA_LER(double corriente_inicial);
+// SALIDA_CARGA_LER, iD in blue; their CSV names for the counter voltage E.
+void PANTALLA_CARGA_LER(double corriente_inicial, double E);
 
 // ---------------------------------------------------------------- [per step]
 // The traces of the output-voltage frame: the six line voltages; uD then E on channel 0
@@ -112,6 +117,32 @@ void AVISO_DE_CORRIENTE();
 // the unit's reponer, which restores its starting angle and current); then the wrap of
 // time. Returns whether the guard tripped.
 bool TERMINAR_BARRIDO(Estado& e, int32_t ultimo, void (*reponer)());
+
+// ---------------------------------------------------------------- [theory]
+// The steady state of the load, where the mean voltage across the inductance is zero.
+// Two TH thyristors conduct at a time, each 1 V and 0.1 ohm when on (lib_basi::TH), so
+// the loop holds E' = E + 2 V and R' = r + 0.2 ohm besides the line voltage VLINEA sin
+// (theta) of the pulse, which starts at theta0 = 60 + alpha degrees. From zero at theta0
+// the current is, with Z = |R' + j W l| and tan phi = W l / R',
+//   i = VLINEA/Z (sin(theta - phi) - sin(theta0 - phi) e^-x) - E'/R' (1 - e^-x),
+//   x = (theta - theta0) / tan phi.
+// If it lasts the whole 60-degree pulse the current is continuous and its mean is
+// (UD0 cos alpha - E') / R'; otherwise it dies at its first zero, and the mean is the
+// integral of i up to there over the 60 degrees. No current flows when the line voltage
+// at theta0 does not exceed E'. The mean output voltage follows: E + r <iD>, which with a
+// continuous current is also UD0 cos alpha - 2 (1 V + 0.1 ohm <iD>).
+constexpr double CAIDA_TH = 1.0;        // on-state voltage of a TH thyristor (V)
+constexpr double RESISTENCIA_TH = 0.1;  // and its on-state resistance (ohm)
+struct Regimen {
+  double id;      // mean load current (A)
+  bool continua;  // the current never reaches zero
+};
+Regimen REGIMEN(double alpha, double E, double l, double r);
+// Registers the steady-state formulas of the read-outs of the mean voltage and current
+// (labels as the panel shows them) for the unit's state, counter voltage E, inductance l
+// (read when the value is asked for) and load resistance r.
+void TEORIA_DE_CARGA(const Estado& e, const char* etiqueta_ud, const char* etiqueta_id, double E,
+                     const double& l, double r);
 
 // ---------------------------------------------------------------- [run and panel]
 // The values the run procedure gives the state before the panel exists.

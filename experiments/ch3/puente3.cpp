@@ -1,7 +1,9 @@
 // puente3 - the six-pulse thyristor bridge shared by the chapter-3 simulations.
 #include "experiments/ch3/puente3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/filusr.h"
@@ -143,9 +145,10 @@ namespace {
 constexpr std::array<double, 6> BASES_DE_TIRISTORES{110.0, 90.0, 70.0, 50.0, 30.0, 10.0};
 }  // namespace
 
-void NOMBRAR_LINEAS(const SeisCanales& canales) {
+void NOMBRAR_LINEAS(const SeisCanales& canales, const char* sufijo) {
   constexpr std::array<const char*, 6> nombres{"uRS", "uST", "uTR", "uSR", "uTS", "uRT"};
-  for (size_t k = 0; k < canales.size(); ++k) protocolo::CANAL_CSV(canales[k], nombres[k], "V");
+  for (size_t k = 0; k < canales.size(); ++k)
+    protocolo::CANAL_CSV(canales[k], std::string(nombres[k]) + sufijo, "V");
 }
 
 void NOMBRAR_TIRISTORES(const SeisCanales& canales) {
@@ -257,7 +260,12 @@ void TRAZAR_SALIDA_Y_CORRIENTES(const SeisCanales& lineas, const std::array<doub
 
 void TRAZAR_FASE_R(int32_t canal_i, int32_t canal_u, double r) {
   traxp::TRAZO(canal_i, CORRIENTE_FASE_R(PLAN_SENSADO, r));
-  traxp::TRAZO(canal_u, 0.04 * (V[PLAN_SENSADO.fase[0]] - V[PLAN_SENSADO.neutro]));
+  traxp::TRAZO(canal_u, ESCALA_UR * (V[PLAN_SENSADO.fase[0]] - V[PLAN_SENSADO.neutro]));
+}
+
+void NOMBRAR_FASE_R(int32_t canal_i, int32_t canal_u) {
+  protocolo::CANAL_CSV(canal_i, "iR", "A");
+  protocolo::CANAL_CSV(canal_u, "uR_ref", "V", ESCALA_UR);
 }
 
 // ---------------------------------------------------------------- [labels]
@@ -388,7 +396,8 @@ void RETROCEDER_TIEMPO() { variable::T = variable::T - variable::TFINAL + variab
 
 void CERRAR_PASO_CON_ESPECTRO(const Globales& g, memorias::TMEMORIA& mem2, int32_t ultimo,
                               std::initializer_list<int32_t> corrientes,
-                              int32_t gridy_corrientes, bool con_espectro) {
+                              int32_t gridy_corrientes, bool con_espectro,
+                              ArmonicosRelativos& medidos) {
   const double r = g.RSHUNT;
   TRAZAR_FASE_R(2, 14, r);
   MEDIR_SALIDA(g);
@@ -401,6 +410,9 @@ void CERRAR_PASO_CON_ESPECTRO(const Globales& g, memorias::TMEMORIA& mem2, int32
     traxp::GRIDX = 12;
     traxp::GRIDY = 10;
   }
+  const double fundamental = con_espectro ? mem2.POTENCIAARMONICA(1) : 0.0;
+  for (size_t k = 0; k < medidos.size(); ++k)
+    medidos[k] = fundamental > 0.0 ? std::sqrt(mem2.POTENCIAARMONICA(ARMONICOS_DE_FASE[k]) / fundamental) : 0.0;
   mem2.RETROCESOBARRIDO(variable::TFINAL - variable::TINICIAL);
 }
 
@@ -422,6 +434,13 @@ void PANTALLA_TENSION_T1(const char* titulo_tension_t1) {
   COLOREAR_TIRISTORES(TIRISTORES_EN_MARCO_1, traxp::ROJO, traxp::GRISOSCURO);
   COLOREAR({{2, traxp::AMARILLO}});
   COLOREAR_LINEAS(LINEAS_EN_MARCO_2);
+  // CSV names: the bands of uD (20 V either side) and of uAK1 (5 V) by their values; the
+  // line voltages of the bottom frame are the references uAK1 is read against.
+  NOMBRAR_LINEAS(LINEAS_EN_MARCO_0);
+  NOMBRAR_TIRISTORES(TIRISTORES_EN_MARCO_1);
+  protocolo::CANAL_CSV(0, "uD", "V", 1.0, 20.0);
+  NOMBRAR_LINEAS(LINEAS_EN_MARCO_2, "_ref");
+  protocolo::CANAL_CSV(2, "uAK1", "V", 1.0, 5.0);
 }
 
 void PASO_TENSION_T1(const Globales& g, Conmutacion juego) {
@@ -466,6 +485,77 @@ void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA) {
     case Media::MIXTO:
       protocolo::TEORIA(etiqueta, "(514.4/2)\xFA(1+cos \xE0)", [alpha] { return UD_MIXTO(*alpha); });
       break;
+  }
+}
+
+double UD_CARGA_RL(double alpha, double r, double l) {
+  if (alpha >= 120.0) return 0.0;
+  const double theta0 = (60.0 + alpha) * SEXRAD, fin = theta0 + 60.0 * SEXRAD;
+  double b = fin;
+  if (l <= 0.0) {
+    b = std::min(fin, 3.141592653589793);  // a resistive load: the current follows the voltage
+  } else {
+    const double phi = std::atan2(W * l, r);
+    const double tau = std::tan(phi);  // the load's time constant in radians of the network
+    const auto i = [&](double theta) {
+      return std::sin(theta - phi) - std::sin(theta0 - phi) * std::exp(-(theta - theta0) / tau);
+    };
+    // The first zero after theta0 within the pulse, if any: a scan of 0.25 degrees, then
+    // bisection to well below a thousandth of a degree.
+    const double paso = 0.25 * SEXRAD;
+    for (double a = theta0 + paso; a < fin + paso; a += paso) {
+      const double z = std::min(a, fin);
+      if (i(z) <= 0.0) {
+        double bajo = z - paso, alto = z;
+        for (int k = 0; k < 40; ++k) {
+          const double m = (bajo + alto) / 2.0;
+          (i(m) > 0.0 ? bajo : alto) = m;
+        }
+        b = std::min(alto, fin);
+        break;
+      }
+    }
+  }
+  return UD0 * (std::cos(theta0) - std::cos(b));
+}
+
+void TEORIA_UD_RL(const char* etiqueta, const double& ALPHA, double r, const double& l) {
+  const double *alpha = &ALPHA, *ll = &l;
+  protocolo::TEORIA(etiqueta,
+                    "514.4\xFA(cos(60\xA7+\xE0)-cos \xE1), \xE1=min(extinci\xA2n de iD,120\xA7+\xE0)",
+                    [alpha, ll, r] { return UD_CARGA_RL(*alpha, r, *ll); });
+}
+
+double ARMONICO_RUEDA_LIBRE(int32_t h, double alpha) {
+  if (alpha >= 120.0) return 0.0;
+  const double w = std::min(60.0, 120.0 - alpha) * SEXRAD;
+  const double treinta = 30.0 * SEXRAD;
+  return std::fabs(std::sin(h * w / 2.0) * std::cos(h * treinta)) /
+         (h * std::sin(w / 2.0) * std::cos(treinta));
+}
+
+double ARMONICO_MIXTO(int32_t h, double alpha) {
+  const double sesenta = 60.0 * SEXRAD, medio = (180.0 - alpha) * SEXRAD / 2.0;
+  return std::fabs(std::sin(h * sesenta) * std::sin(h * medio)) / (h * std::sin(sesenta) * std::sin(medio));
+}
+
+void TEORIA_ARMONICOS(Espectro espectro, const double& ALPHA, const ArmonicosRelativos& medidos) {
+  const double* alpha = &ALPHA;
+  for (size_t k = 0; k < ARMONICOS_DE_FASE.size(); ++k) {
+    const int32_t h = ARMONICOS_DE_FASE[k];
+    const std::string n = std::to_string(h);
+    const double* medido = &medidos[k];
+    // The angle h times 30 or 60 degrees written out, to keep each line within the window.
+    const std::string formula =
+        espectro == Espectro::RUEDA_LIBRE
+            ? "|sen(" + n + "w/2)cos" + std::to_string(30 * h) + "\xA7|/(" + n +
+                  "sen(w/2)cos30\xA7);w=min(60\xA7,120\xA7-\xE0)"
+            : "|sen" + std::to_string(60 * h) + "\xA7\xFAsen(" + n + "(180\xA7-\xE0)/2)|/(" + n +
+                  "sen60\xA7\xFAsen((180\xA7-\xE0)/2))";
+    double (*relativo)(int32_t, double) =
+        espectro == Espectro::RUEDA_LIBRE ? ARMONICO_RUEDA_LIBRE : ARMONICO_MIXTO;
+    protocolo::TEORIA_MEDIDA("I" + n + "/I1", formula, [alpha, h, relativo] { return relativo(h, *alpha); },
+                             [medido] { return *medido; }, "p.u.", 3);
   }
 }
 

@@ -136,9 +136,10 @@ Marco MARCO_UD_Y_LINEAS(int32_t canal, double y0, double dy, const char* ylabel)
 // black, blue.
 using SeisCanales = std::array<int32_t, 6>;
 void COLOREAR_LINEAS(const SeisCanales& canales);
-// CSV names: the six line channels uRS, uST, uTR, uSR, uTS, uRT [V]; the thyristor
-// channels iT1 .. iT6 [A] with their lane baselines (TRAZAR_TIRISTORES) taken out.
-void NOMBRAR_LINEAS(const SeisCanales& canales);
+// CSV names: the six line channels uRS, uST, uTR, uSR, uTS, uRT [V] (each name followed
+// by sufijo, for a second set drawn as a reference); the thyristor channels iT1 .. iT6 [A]
+// with their lane baselines (TRAZAR_TIRISTORES) taken out.
+void NOMBRAR_LINEAS(const SeisCanales& canales, const char* sufijo = "");
 void NOMBRAR_TIRISTORES(const SeisCanales& canales);
 // The thyristor-current channels iT1 .. iT6 in T1 and T4 in their colours, the other
 // four in dark grey.
@@ -209,8 +210,11 @@ void ANOTAR_ALPHA(int32_t numero, double desde, double alpha, double wt, int32_t
 void TRAZAR_SALIDA_Y_CORRIENTES(const SeisCanales& lineas, const std::array<double, 6>& i,
                                 std::optional<Bloque> encima = std::nullopt);
 // The phase-R current from shunts of value r on canal_i, and the phase-R voltage times
-// 0.04 (311 V peak drawn as 12.4) on canal_u, for the sensed bridges.
+// ESCALA_UR (311 V peak drawn as 12.4) on canal_u, for the sensed bridges.
+constexpr double ESCALA_UR = 0.04;
 void TRAZAR_FASE_R(int32_t canal_i, int32_t canal_u, double r);
+// CSV names of those two channels: "iR [A]" and "uR_ref [V]" (the scale taken out).
+void NOMBRAR_FASE_R(int32_t canal_i, int32_t canal_u);
 
 
 // ---------------------------------------------------------------- [labels]
@@ -310,15 +314,22 @@ void RETROCEDER_TIEMPO();
 // current recorded over the sweep in mem2; at the end of a sweep (channels 0 .. ultimo
 // repainted, 3 without grid) the spectrum of harmonics 1 to 25 drawn when con_espectro,
 // the grid counts restored, mem2 rewound by the sweep.
+// The harmonics I_h / I_1 of that spectrum named in ARMONICOS_DE_FASE go into medidos
+// (all 0 when no spectrum is drawn).
+inline constexpr std::array<int32_t, 4> ARMONICOS_DE_FASE{5, 7, 11, 13};
+using ArmonicosRelativos = std::array<double, ARMONICOS_DE_FASE.size()>;
 void CERRAR_PASO_CON_ESPECTRO(const Globales& g, memorias::TMEMORIA& mem2, int32_t ultimo,
                               std::initializer_list<int32_t> corrientes,
-                              int32_t gridy_corrientes, bool con_espectro);
+                              int32_t gridy_corrientes, bool con_espectro,
+                              ArmonicosRelativos& medidos);
 
 // ---------------------------------------------------------------- [screen of two units]
 // The screen of the constant-current and resistive bridges that show the voltage across
 // T1 (three frames, channels 0 to 19): uD with the line voltages, the thyristor currents
 // (T1 red), and uAK1 with the line voltages again. Only the title of the last frame
 // differs between the two units that use it.
+// CSV names: the lines, uD, iT1 .. iT6, the lines of the bottom frame as "uRS_ref" ..
+// and "uAK1".
 void PANTALLA_TENSION_T1(const char* titulo_tension_t1);
 // Its PESCA: the annotations ("\xE0 para T1", line-voltage labels above the top frame
 // and above the bottom one, commutation labels of the set juego above the currents), the
@@ -351,6 +362,34 @@ double UD_MIXTO(double alpha);
 enum class Media { CONTINUA, CORTADA, MIXTO };
 // Registers the formula of the mean read-out `etiqueta` for the firing angle ALPHA.
 void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA);
+// An L-R load (r ohm, l henry): each pulse starts at theta0 = 60 + alpha degrees of its
+// line voltage (the continuous pulse spans theta0 .. theta0 + 60) and, from a current of
+// zero, i(theta) ~ sin(theta - phi) - sin(theta0 - phi) exp(-(theta - theta0) / tan phi)
+// with tan phi = W l / r. The current dies at the extinction angle beta, its first zero
+// after theta0; when that comes before theta0 + 60 the current is discontinuous. So
+// Ud = UD0 (cos theta0 - cos b) with b = min(beta, theta0 + 60): UD_CONTINUA when
+// continuous, UD_CORTADA for l = 0, 0 from 120 degrees on.
+double UD_CARGA_RL(double alpha, double r, double l);
+// Registers that formula for the read-out `etiqueta`, with the load of the unit (l read
+// when the value is asked for).
+void TEORIA_UD_RL(const char* etiqueta, const double& ALPHA, double r, const double& l);
+
+// Harmonics of the phase-R current of a bridge carrying a constant current, as fractions
+// of its fundamental (both for h = 1 .. 25 and any alpha where current flows):
+// - with a free-wheeling diode, each thyristor conducts two blocks of w = min(60, 120 -
+//   alpha) degrees 60 degrees apart (one 120-degree block up to 60 degrees), so
+//   I_h / I_1 = |sin(h w/2) cos(30 h)| / (h sin(w/2) cos 30); 0 from 120 degrees on,
+//   where no current flows;
+// - the half-controlled bridge: a positive block from 30 + alpha and a negative one
+//   ending at 330 degrees, both min(120, 180 - alpha) wide, so I_h / I_1 =
+//   |sin(60 h) sin(h (180 - alpha)/2)| / (h sin 60 sin((180 - alpha)/2)), even harmonics
+//   included.
+double ARMONICO_RUEDA_LIBRE(int32_t h, double alpha);
+double ARMONICO_MIXTO(int32_t h, double alpha);
+enum class Espectro { RUEDA_LIBRE, MIXTO };
+// Registers "I5/I1" .. "I13/I1" (ARMONICOS_DE_FASE) beside the values measured from the
+// unit's spectrum (CERRAR_PASO_CON_ESPECTRO's medidos).
+void TEORIA_ARMONICOS(Espectro espectro, const double& ALPHA, const ArmonicosRelativos& medidos);
 
 // ---------------------------------------------------------------- [run and panel]
 // The hooks of one bridge simulation (FUNCSR and FIN are the shared ones of this module)

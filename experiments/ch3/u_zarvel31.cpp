@@ -55,8 +55,7 @@ void INICIO() {
   protocolo::CANAL_CSV(11, "uP", "V", 1.0, 10.0);  // upper group (positive rail)
   protocolo::CANAL_CSV(12, "uN", "V", 1.0, 10.0);  // lower group (negative rail)
   protocolo::CANAL_CSV(1, "uD", "V", 1.0, 10.0);
-  protocolo::CANAL_CSV(3, "iR", "A");
-  protocolo::CANAL_CSV(13, "uR_ref", "V", 0.04);  // uR drawn at 0.04 as the reference
+  puente3::NOMBRAR_FASE_R(3, 13);
   protocolo::CANAL_CSV(20, "iR1", "A");           // first harmonic of iR
 }
 

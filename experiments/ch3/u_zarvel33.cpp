@@ -28,6 +28,7 @@ void INICIO() {
       {puente3::MARCO_FASE_R(2, "i_R (iT1-iT4) y uR como referencia (rojo)", "30\xA7/DIV")});
   puente3::COLOCAR_CANALES(puente3::LINEAS_EN_MARCO_0, {}, {14}, traxp::AZUL, traxp::AZUL,
                            {{2, traxp::AZUL}, {14, traxp::ROJO}});
+  puente3::NOMBRAR_FASE_R(2, 14);
 }
 
 void PESCA() {

@@ -21,6 +21,7 @@ puente3::VentanaDeMedia VENTANA;  // TMUESTRA, NMUESTRA and MEM1 of the mean-val
 using puente3::PLAN_SENSADO;
 
 constexpr double RSHUNT = 0.001;
+constexpr double RCARGA = 56.0;  // load resistance (ohm)
 
 // The shown mean: the window's mean plus 3/511 of the mean shown before (truncated to
 // whole volts), and 0 below 1 V.
@@ -33,7 +34,7 @@ constexpr puente3::Globales G{&ALPHA, &WT, &UD, &VENTANA, RSHUNT, 6, CORREGIR_UD
 
 void CIRT1() {
   puente3::FUENTES_Y_SENSORES(RSHUNT);
-  lib_basi::R(7, 12, 56.0);
+  lib_basi::R(7, 12, RCARGA);
   lib_basi::L(12, 0, LCARGA);
 }
 
@@ -48,6 +49,8 @@ void INICIO() {
       {puente3::MARCO_FASE_R(2, "i_R=iT1-iT4 (azul) y uR como referencia (rojo)", "30 \xA7/DIV")});
   puente3::COLOCAR_CANALES(puente3::LINEAS_EN_MARCO_0, {15}, {14}, traxp::AZUL, traxp::AZUL,
                            {{15, traxp::AMARILLO}, {2, traxp::AZUL}, {14, traxp::ROJO}});
+  protocolo::CANAL_CSV(15, "iD", "A", 1.0, 130.0);  // the load current's block over its base
+  puente3::NOMBRAR_FASE_R(2, 14);
 }
 
 void PESCA() {
@@ -70,7 +73,7 @@ void CONTROL_L() {
 }  // namespace
 
 void RUN_ZARVEL35() {
-  puente3::TEORIA_UD("Ud", puente3::Media::CONTINUA, ALPHA);
+  puente3::TEORIA_UD_RL("Ud", ALPHA, RCARGA, LCARGA);
   puente3::CORRER_PUENTE(G, 445.0,
                          {CIRT1, CIRT2, INICIO, PESCA, CONTROL_L},
                          {"Puente de tiristores", "con carga L-R.", "", 2.0, "   Ud"},

@@ -3,6 +3,7 @@
 #include "experiments/ch3/u_zarvel36.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/variable.h"
 #include "experiments/ch3/puente3.h"
@@ -41,6 +42,15 @@ void INICIO() {
                            traxp::ROJO, traxp::GRISOSCURO,
                            {{2, traxp::AMARILLO}, {14, traxp::ROJO}});
   for (int32_t c = 15; c <= 22; ++c) traxp::DEFINACOLOR(c, traxp::NEGRO);
+  // CSV names: the reference (V; the panel shows mV) and the auxiliary voltage of each
+  // thyristor (unit sines). Those of T4 .. T6 wrap past 360 degrees: their stretch at the
+  // start of the sweep is a column of its own, "_ini".
+  protocolo::CANAL_CSV(2, "uref", "V");
+  protocolo::CANAL_CSV(14, "uaux1", "V", 1.0, 0.005);  // a band 0.005 either side
+  const std::pair<int32_t, const char*> auxiliares[] = {{15, "uaux2"},     {16, "uaux3"},     {20, "uaux4"},
+                                                        {21, "uaux5"},     {22, "uaux6"},     {17, "uaux4_ini"},
+                                                        {18, "uaux5_ini"}, {19, "uaux6_ini"}};
+  for (const auto& [canal, nombre] : auxiliares) protocolo::CANAL_CSV(canal, nombre, "V");
 }
 
 // The auxiliary voltage of each thyristor, drawn only over the 180 degrees in which it

@@ -22,7 +22,7 @@ void CIRT1() { ler3::CIRCUITO(PLAN, ECARGA, LCARGA, RCARGA); }
 void CIRT2() { ler3::TIRISTORES(PLAN, ESTADO.ALPHA); }
 
 // ---------------------------------------------------------------- screen
-void INICIO() { ler3::PANTALLA_CARGA_LER(1.0); }
+void INICIO() { ler3::PANTALLA_CARGA_LER(1.0, ECARGA); }
 
 // ---------------------------------------------------------------- per step
 // What the guard restores: the starting angle and current, and the read-outs.
@@ -50,6 +50,9 @@ void PANEL() {
 
 }  // namespace
 
-void RUN_ZARVEL37() { ler3::CORRER(ESTADO, {70.0, 90.0, 101.0, 1.1}, {CIRT1, CIRT2, INICIO, PESCA, PANEL}); }
+void RUN_ZARVEL37() {
+  ler3::TEORIA_DE_CARGA(ESTADO, "<uD(t)>", "<iD(t)>", ECARGA, LCARGA, RCARGA);
+  ler3::CORRER(ESTADO, {70.0, 90.0, 101.0, 1.1}, {CIRT1, CIRT2, INICIO, PESCA, PANEL});
+}
 
 }  // namespace U_ZARVEL37

@@ -14,14 +14,15 @@ namespace {
 
 constexpr auto& PLAN = puente3::PLAN_CARGA_LER;
 constexpr double ECARGA = 100.0;  // counter voltage (V)
+constexpr double LCARGA = 0.2;    // load inductance (H)
+constexpr double RCARGA = 0.001;  // load resistance (ohm)
 
 // ---------------------------------------------------------------- circuit
-// 200 mH and 1 mohm.
-void CIRT1() { ler3::CIRCUITO(PLAN, ECARGA, 0.2, 0.001); }
+void CIRT1() { ler3::CIRCUITO(PLAN, ECARGA, LCARGA, RCARGA); }
 void CIRT2() { ler3::TIRISTORES(PLAN, ESTADO.ALPHA); }
 
 // ---------------------------------------------------------------- screen
-void INICIO() { ler3::PANTALLA_CARGA_LER(4.0); }
+void INICIO() { ler3::PANTALLA_CARGA_LER(4.0, ECARGA); }
 
 // ---------------------------------------------------------------- per step
 // What the guard restores: the starting angle and current (the read-outs keep their values).
@@ -46,6 +47,9 @@ void PANEL() {
 
 }  // namespace
 
-void RUN_ZARVEL38() { ler3::CORRER(ESTADO, {70.0, 90.0, 100.4, 4.1}, {CIRT1, CIRT2, INICIO, PESCA, PANEL}); }
+void RUN_ZARVEL38() {
+  ler3::TEORIA_DE_CARGA(ESTADO, "<Ud>", "<iD>", ECARGA, LCARGA, RCARGA);
+  ler3::CORRER(ESTADO, {70.0, 90.0, 100.4, 4.1}, {CIRT1, CIRT2, INICIO, PESCA, PANEL});
+}
 
 }  // namespace U_ZARVEL38

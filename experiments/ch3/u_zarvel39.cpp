@@ -23,10 +23,13 @@ constexpr auto& PLAN = puente3::PLAN_CARGA_LER_SENSADO_R;
 constexpr int32_t ULTIMO_CANAL = 10;
 // The output-voltage frame: the lines on channels 3 to 8, uD on 9.
 constexpr ler3::CanalesDeSalida SALIDA{{3, 4, 5, 6, 7, 8}, 9};
+constexpr double LCARGA = 0.2;    // load inductance (H)
+constexpr double RCARGA = 0.001;  // load resistance (ohm)
+constexpr double PICO_UR = 8.0;   // the phase-R voltage's reference is drawn 8 high at its peak
 
 // ---------------------------------------------------------------- circuit
-// No counter voltage; 200 mH and 1 mohm.
-void CIRT1() { ler3::CIRCUITO(PLAN, 0.0, 0.2, 0.001); }
+// No counter voltage.
+void CIRT1() { ler3::CIRCUITO(PLAN, 0.0, LCARGA, RCARGA); }
 void CIRT2() { ler3::TIRISTORES(PLAN, ESTADO.ALPHA); }
 
 // ---------------------------------------------------------------- screen
@@ -40,6 +43,9 @@ void INICIO() {
   ler3::SUPERPONER_SALIDA(SALIDA);
   traxp::SUPERPONGA(10, 2);
   puente3::COLOREAR({{1, traxp::ROJO}, {2, traxp::ROJO}, {10, traxp::AZUL}});
+  ler3::NOMBRAR_CARGA(SALIDA, 0.0);
+  protocolo::CANAL_CSV(2, "iR", "A");
+  protocolo::CANAL_CSV(10, "uR_ref", "V", PICO_UR / puente3::TENSION_PICO);
 }
 
 // ---------------------------------------------------------------- per step
@@ -59,8 +65,7 @@ void PESCA() {
   puente3::ANOTAR_ALPHA(2, 90.0, ESTADO.ALPHA, ESTADO.WT, enx, 345, 338, 458, "\xE0");
   ler3::TRAZAR_CARGA(SALIDA, 0.0);
   traxp::TRAZO(2, puente3::CORRIENTE_FASE_R(PLAN, ler3::RSHUNT));
-  // The phase-R voltage scaled to 8 at its peak.
-  traxp::TRAZO(10, (V[PLAN.fase[0]] - V[PLAN.neutro]) / puente3::TENSION_PICO * 8.0);
+  traxp::TRAZO(10, (V[PLAN.fase[0]] - V[PLAN.neutro]) / puente3::TENSION_PICO * PICO_UR);
   ler3::TERMINAR_PASO(ESTADO, ULTIMO_CANAL, REPONER_ARRANQUE);
 }
 
@@ -73,6 +78,9 @@ void PANEL() {
 
 }  // namespace
 
-void RUN_ZARVEL39() { ler3::CORRER(ESTADO, {80.0, 100.0, 4.0, 40.3}, {CIRT1, CIRT2, INICIO, PESCA, PANEL}); }
+void RUN_ZARVEL39() {
+  ler3::TEORIA_DE_CARGA(ESTADO, "<Ud>", "<iD>", 0.0, LCARGA, RCARGA);
+  ler3::CORRER(ESTADO, {80.0, 100.0, 4.0, 40.3}, {CIRT1, CIRT2, INICIO, PESCA, PANEL});
+}
 
 }  // namespace U_ZARVEL39

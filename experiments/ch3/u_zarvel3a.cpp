@@ -17,6 +17,7 @@ namespace {
 
 puente3::VentanaDeMedia VENTANA;  // TMUESTRA, NMUESTRA and MEM1 of the mean-value window
 memorias::TMEMORIA* MEM2 = nullptr;  // phase-R current over the sweep, for its spectrum
+puente3::ArmonicosRelativos ARMONICOS{};  // I_h / I_1 of the last spectrum
 
 using puente3::PLAN_SENSADO;
 
@@ -42,6 +43,8 @@ void INICIO() {
        puente3::MARCO_ESPECTRO_FASE_R(3)});
   puente3::COLOCAR_CANALES(LINEAS, {15}, {14}, traxp::AZUL, traxp::AZUL,
                            {{15, traxp::ROJO}, {2, traxp::AZUL}, {14, traxp::ROJO}});
+  protocolo::CANAL_CSV(15, "iDRL", "A", 1.0, 130.0);  // the free-wheeling diode's block over its base
+  puente3::NOMBRAR_FASE_R(2, 14);
 }
 
 void PESCA() {
@@ -54,13 +57,15 @@ void PESCA() {
   puente3::TRAZAR_SALIDA_Y_CORRIENTES(LINEAS, i, puente3::Bloque{15, diodo, 130.0});
   // Above 120 degrees the phase current has too little fundamental to scale a spectrum
   // by: its frame stays empty.
-  puente3::CERRAR_PASO_CON_ESPECTRO(G, *MEM2, 16, {1, 6, 7, 8, 9, 10, 15}, 15, ALPHA < 120.0);
+  puente3::CERRAR_PASO_CON_ESPECTRO(G, *MEM2, 16, {1, 6, 7, 8, 9, 10, 15}, 15, ALPHA < 120.0, ARMONICOS);
 }
 
 }  // namespace
 
 void RUN_ZARVEL3A() {
   puente3::TEORIA_UD("<uD>", puente3::Media::CORTADA, ALPHA);
+  ARMONICOS = {};
+  puente3::TEORIA_ARMONICOS(puente3::Espectro::RUEDA_LIBRE, ALPHA, ARMONICOS);
   puente3::CORRER_PUENTE(G, 445.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, CIRT2, INICIO, PESCA, nullptr},
                          {"Puente de tiristores", "con iL=Id y diodo", "de rueda libre.", 5.0,

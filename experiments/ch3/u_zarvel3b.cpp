@@ -17,6 +17,7 @@ puente3::VentanaDeMedia VENTANA;  // TMUESTRA, NMUESTRA and MEM1 of the mean-val
 constexpr puente3::Globales G{&ALPHA, &WT, &UD, &VENTANA, 0.001, 3};
 constexpr puente3::SeisCanales LINEAS{15, 4, 5, 11, 12, 13};  // frame 0
 memorias::TMEMORIA* MEM2 = nullptr;  // phase-R current over the sweep, for its spectrum
+puente3::ArmonicosRelativos ARMONICOS{};  // I_h / I_1 of the last spectrum
 
 void CIRT2() { puente3::VALVULAS(puente3::PLAN_SENSADO, puente3::PUENTE_MIXTO, ALPHA); }
 
@@ -29,6 +30,7 @@ void INICIO() {
        puente3::MARCO_ESPECTRO_FASE_R(3)});
   puente3::COLOCAR_CANALES(LINEAS, {}, {14}, traxp::AZUL, traxp::AZUL,
                            {{2, traxp::AZUL}, {14, traxp::ROJO}});
+  puente3::NOMBRAR_FASE_R(2, 14);
 }
 
 void PESCA() {
@@ -37,13 +39,15 @@ void PESCA() {
   std::array<double, 6> i = puente3::CORRIENTES(puente3::PLAN_SENSADO, G.RSHUNT);
   i[3] = puente3::BLOQUE_ENCENDIDO(i[3]);  // the diode of phase R, on or off
   puente3::TRAZAR_SALIDA_Y_CORRIENTES(LINEAS, i);
-  puente3::CERRAR_PASO_CON_ESPECTRO(G, *MEM2, 15, {1, 6, 7, 8, 9, 10}, 13, true);
+  puente3::CERRAR_PASO_CON_ESPECTRO(G, *MEM2, 15, {1, 6, 7, 8, 9, 10}, 13, true, ARMONICOS);
 }
 
 }  // namespace
 
 void RUN_ZARVEL3B() {
   puente3::TEORIA_UD("<uD>", puente3::Media::MIXTO, ALPHA);
+  ARMONICOS = {};
+  puente3::TEORIA_ARMONICOS(puente3::Espectro::MIXTO, ALPHA, ARMONICOS);
   puente3::CORRER_PUENTE(G, 479.0,
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, CIRT2, INICIO, PESCA, nullptr},
                          {"Puente Mixto, iL=Id.", "", "", 5.0, "  <uD>"},

@@ -289,8 +289,8 @@ TEST_P(Inductor, CorrienteDeFaseAtrasada) {
   ch3_lote::correr(U_ZARVEL39::RUN_ZARVEL39, 2, {{"ALPHA", carga.alpha}}, "", csv);
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   std::remove(csv.c_str());
-  const double fase_v = fase_trazada(tr, "ch10");  // the phase-R voltage, 8 sin(wt)
-  const double atraso = fase_v - fase_trazada(tr, "ch2");
+  const double fase_v = fase_trazada(tr, "uR_ref [V]");  // the phase-R voltage, 311 sin(wt)
+  const double atraso = fase_v - fase_trazada(tr, "iR [A]");
   const Integrada esperada = integrar(carga, 2);
   EXPECT_NEAR(fase_v, 0.0, 0.5);
   EXPECT_NEAR(atraso, -esperada.fase_ir, 1.0);

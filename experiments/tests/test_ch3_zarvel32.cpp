@@ -34,8 +34,8 @@ TEST(Zarvel32, TensionSobreT1) {
   int conduciendo = 0, bloqueado = 0;
   for (size_t i : tr.filas_del_barrido()) {
     const double g = std::fmod(18000.0 * tr.t[i], 360.0);
-    const double uak = tr.centro("ch2", i);
-    const double urs = tr.col.at("ch3")[i], urt = -tr.col.at("ch5")[i];
+    const double uak = tr.centro("uAK1 [V]", i);
+    const double urs = tr.col.at("uRS [V]")[i], urt = -tr.col.at("uTR [V]")[i];
     if (g > 31.0 + alpha && g < 149.0 + alpha) {
       EXPECT_NEAR(uak, 0.0, 0.05) << "angle " << g;
       ++conduciendo;

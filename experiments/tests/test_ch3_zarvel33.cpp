@@ -28,8 +28,8 @@ TEST(Zarvel33, CorrienteDeFaseR) {
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   double maximo = -1e9, minimo = 1e9;
   for (size_t i : tr.filas_del_barrido()) {
-    maximo = std::max(maximo, tr.col.at("ch2")[i]);
-    minimo = std::min(minimo, tr.col.at("ch2")[i]);
+    maximo = std::max(maximo, tr.col.at("iR [A]")[i]);
+    minimo = std::min(minimo, tr.col.at("iR [A]")[i]);
   }
   EXPECT_NEAR(maximo, ch3_lote::VLINEA / 56.0, 0.05);
   EXPECT_NEAR(minimo, -ch3_lote::VLINEA / 56.0, 0.05);

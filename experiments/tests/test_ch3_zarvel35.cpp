@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Media35,
                                   "_L" + std::to_string(static_cast<int>(i.param.l_mh)) + "mH";
                          });
 
-// The load current (the block on top of the current frame, over its base 130) at
+// The load current (the block on top of the current frame; its CSV column in amperes) at
 // alpha = 0: with 1 mH it follows the six-pulse voltage, from the line-voltage peak down
 // to cos(30 degrees) of it, over 56 ohm (1.29 A peak to peak); with 50 mH the 300 Hz
 // ripple meets 56 + j*94 ohm: about 2 * 29.4 V / 109.6 ohm = 0.54 A peak to peak (the
@@ -53,8 +53,8 @@ double ondulacion(double l_mh) {
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   double maximo = -1e9, minimo = 1e9;
   for (size_t i : tr.filas_del_barrido()) {
-    maximo = std::max(maximo, tr.col.at("ch15")[i] - 130.0);
-    minimo = std::min(minimo, tr.col.at("ch15")[i] - 130.0);
+    maximo = std::max(maximo, tr.col.at("iD [A]")[i]);
+    minimo = std::min(minimo, tr.col.at("iD [A]")[i]);
   }
   return maximo - minimo;
 }
