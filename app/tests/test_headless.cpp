@@ -373,9 +373,9 @@ TEST(ZARVEL11, ReadsTheMeanAndFirstHarmonicOfTheLoadVoltage) {
   EXPECT_NEAR(esperado.media, 91, 1.5);  // the values a student reads on the panel
   EXPECT_NEAR(esperado.u1, 106, 1.5);
 
-  // Before the firing instant the load voltage (channel 1) is only the off-state leakage.
+  // Before the firing instant the load voltage (uD) is only the off-state leakage.
   const Csv c = leer_csv(csv);
-  const int angulo = c.col("angle_deg"), carga = c.col("ch1");
+  const int angulo = c.col("angle_deg"), carga = c.col("uD [V]");
   ASSERT_GE(carga, 0);
   int antes = 0;
   for (const auto& f : c.filas) {
