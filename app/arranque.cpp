@@ -73,14 +73,14 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
     if (const protocolo::Teoria* t = o.teoria ? protocolo::TEORIA_DE(l.etiqueta) : nullptr) {
-      out << '\t' << ucntrl::formato(t->valor(), 0, l.decimales);
+      out << '\t' << protocolo::VALOR_DE_TEORIA(t->valor(), l.decimales);
     }
     out << '\n';
   }
   for (const protocolo::Teoria& t : o.teoria ? protocolo::TEORIAS() : std::vector<protocolo::Teoria>{}) {
     if (!t.medida) continue;
     out << A_UTF8(t.etiqueta) << '\t' << ucntrl::formato(t.medida(), 0, t.decimales) << '\t' << A_UTF8(t.unidad) << '\t'
-        << ucntrl::formato(t.valor(), 0, t.decimales) << '\n';
+        << protocolo::VALOR_DE_TEORIA(t.valor(), t.decimales) << '\n';
   }
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
   out.flush();

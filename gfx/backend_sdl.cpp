@@ -175,15 +175,45 @@ int display_lost(void* /*display*/) {
   _exit(1);
 }
 
-// SDL loads Xlib itself: the library already in the process is asked for its setter.
-void end_at_once_when_display_lost() {
+// A request that the server refused (Xlib's error event; its layout is Xlib's own).
+struct XErrorEventView {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+
+// Xlib's default handler of a refused request ends the process. Such a refusal is mostly
+// a race with the window manager (an event sent to a window that has just gone, when a
+// simulation's window closes and the launcher's opens), after which the program works on:
+// it is noted in one line on standard error, and the program goes on.
+int request_refused(void* /*display*/, XErrorEventView* e) {
+  char line[128];
+  const int n = std::snprintf(line, sizeof line, "TELVIX: the display refused a request (error %u, request %u, resource 0x%lx); ignored\n",
+                              e->error_code, e->request_code, e->resourceid);
+  if (n > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, line, std::min<size_t>(static_cast<size_t>(n), sizeof line - 1));
+    static_cast<void>(written);
+  }
+  return 0;
+}
+
+// SDL loads Xlib itself: the library already in the process is asked for its setters.
+// Called once the video subsystem is up (SDL sets handlers of its own while it starts).
+void handle_x11_errors() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (xlib == nullptr) return;
-  using Handler = int (*)(void*);
+  using IOHandler = int (*)(void*);
+  using SetIOHandler = IOHandler (*)(IOHandler);
+  if (auto set = reinterpret_cast<SetIOHandler>(dlsym(xlib, "XSetIOErrorHandler")); set != nullptr) set(display_lost);
+  using Handler = int (*)(void*, XErrorEventView*);
   using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")); set != nullptr) set(display_lost);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")); set != nullptr) set(request_refused);
   dlclose(xlib);  // drops only the reference taken here
 }
 
@@ -208,6 +238,7 @@ class SdlWindow final : public detail::Backend {
       SDL_Quit();
       return false;
     }
+    handle_x11_errors();
     fullscreen_ = config.fullscreen;
     int w = config.width, h = config.height;
     if (!fullscreen_) window_size(config.width, config.height, w, h);
@@ -222,7 +253,6 @@ class SdlWindow final : public detail::Backend {
     }
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
-    end_at_once_when_display_lost();
     pump();
     resized_ = false;  // the kit sizes the framebuffer from framebuffer_size() now
     return true;

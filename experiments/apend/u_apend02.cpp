@@ -44,7 +44,7 @@ double RELATIVO(double TACTUAL, int32_t h) {
 
 std::string FORMULA(int32_t h) {
   const std::string n = std::to_string(h);
-  return "|sen(" + n + "\xFA\xE6T)|/(" + n + "\xFA|sen \xE6T|), T: semiancho";
+  return "|sen(" + n + "\xFAwT)|/(" + n + "\xFA|sen wT|), T: semiancho";
 }
 
 void TEORIA() {

@@ -154,7 +154,7 @@ void TEORIA_DE_CARGA(const Estado& e, const char* etiqueta_ud, const char* etiqu
                     "514.4\xFA" "cos \xE0-2(1 V+0.1 \xEA\xFA<iD>) continua, E+R\xFA<iD> cortada",
                     [=] { return E + r * REGIMEN(*alpha, E, *ll, r).id; });
   protocolo::TEORIA(etiqueta_id,
-                    "(514.4\xFA" "cos \xE0-E-2 V)/(R+0.2 \xEA) continua, \xF4i\xFA" "d\xE6t/60\xA7 cortada",
+                    "(514.4\xFA" "cos \xE0-E-2 V)/(R+0.2 \xEA) continua, \xF4i\xFA" "dwt/60\xA7 cortada",
                     [=] { return REGIMEN(*alpha, E, *ll, r).id; });
 }
 

@@ -42,9 +42,12 @@ void XXXX() {}
 double SOLAPE(double ALPHA, double L_CONMU, double ID) {
   double coseno = std::cos(ALPHA * PI / 180.0) - W * L_CONMU * ID / TENSION;
   if (-1e-05 < coseno && coseno < 1e-06) coseno = 1e-06;
+  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
+  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
+  const bool obtuso = coseno < 0.0;
   coseno = std::fabs(coseno);
   double u = std::atan(std::sqrt(std::fabs(1.0 - coseno * coseno)) / coseno);
-  if (ALPHA > 90.0) u = PI - u;
+  if (obtuso) u = PI - u;
   u = u * 180.0 / PI;
   return std::trunc(std::fabs(u - ALPHA));
 }
@@ -55,10 +58,10 @@ double SOLAPE_TEORICO(double ALPHA, double L_CONMU, double ID) {
 
 void TEORIA(const double& ALPHA, const double& L_CONMU, const double& R, const double& ID) {
   const double *alpha = &ALPHA, *l = &L_CONMU, *r = &R, *id = &ID;
-  protocolo::TEORIA("Ud", "1.35\xFAU\xFA" "cos \xE0 - (3\xFA\xE6L/\xE3 + R)\xFAId, U = 311 V", [=] {
+  protocolo::TEORIA("Ud", "1.35\xFAU\xFA" "cos \xE0 - (3\xFAwL/\xE3 + R)\xFAId, U = 311 V", [=] {
     return 1.35 * TENSION * std::cos(*alpha * PI / 180.0) - (3.0 * W * *l / PI + *r) * *id;
   });
-  protocolo::TEORIA("u", "cos(\xE0+u) = cos \xE0 - \xFB" "2\xFA\xE6L\xFAId/U",
+  protocolo::TEORIA("u", "cos(\xE0+u) = cos \xE0 - \xFB" "2\xFAwL\xFAId/U",
                     [=] { return SOLAPE_TEORICO(*alpha, *l, *id); });
 }
 

@@ -106,7 +106,7 @@ double UD_TEORICA(double alpha, double w, double l, double i, double tension) {
 }
 
 namespace {
-constexpr const char* FORMULA_U = "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)";
+constexpr const char* FORMULA_U = "cos(\xE0+u) = cos \xE0 - 2\xFAwL\xFAI/(\xFB" "3\xFAU)";
 }
 
 void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const double& ALPHA, const double& L,
@@ -114,7 +114,7 @@ void TEORIA_RECTIFICADOR(const char* etiqueta_u, const char* etiqueta_ud, const 
   const double *alpha = &ALPHA, *l = &L, *tension = &TENSION;
   protocolo::TEORIA(etiqueta_u, FORMULA_U, [=] { return SOLAPAMIENTO_TEORICO(*alpha, W, *l, I, *tension); });
   if (etiqueta_ud == nullptr) return;
-  protocolo::TEORIA(etiqueta_ud, "1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3",
+  protocolo::TEORIA(etiqueta_ud, "1.35\xFAU\xFA" "cos \xE0 - 3\xFAwL\xFAI/\xE3",
                     [=] { return UD_TEORICA(*alpha, W, *l, I, *tension); });
 }
 

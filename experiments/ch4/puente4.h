@@ -106,7 +106,7 @@ double SOLAPAMIENTO(double alpha, double l, double i, double tension);
 // ---------------------------------------------------------------- [theory]
 // The closed forms beside the read-outs. An overlap has a value only while the commutation
 // can complete; past that (a commutation failure) the formula's value is NaN, which the
-// T window and --theory print as "nan": no number is shown that the circuit cannot have.
+// T window and --theory print as "-": no number is shown that the circuit cannot have.
 
 // The arc cosine in degrees, NaN when c leaves [-1, 1] (no angle has that cosine).
 double ARCOSENO(double c);

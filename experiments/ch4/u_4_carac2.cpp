@@ -99,7 +99,7 @@ void RUN_4_CARAC2() {
   protocolo::TEORIA("Gama", "180 - \xE0 - u = \xE1 - u", [u] { return 180.0 - ALPHA - u(); });
   // The limit alpha + u = 180 - Gama_min: cos(alpha) = sqrt(2) W L Id / U - cos(Gama_min).
   protocolo::TEORIA_MEDIDA(
-      "\xE0 m\xA0x.", "arccos(\xFB" "2\xFA\xE6L\xFAId/U - cos Gama m\xA1n.)",
+      "\xE0 m\xA0x.", "arccos(\xFB" "2\xFAwL\xFAId/U - cos Gama m\xA1n.)",
       [] { return ALPHA_MAX_TEORICO(); }, [] { return ALPHA_MAX; }, "\xA7", 1);
   carac4::CORRER(PESCA, PANEL);
 }

@@ -21,9 +21,12 @@ bool CONTROLES_CREADOS = false;
 double SOLAPAMIENTO(double ALPHA, double l, double i, double tension) {
   double coseno = puente4::COSENO(ALPHA, l, i, tension);
   if (coseno > -1e-05 && coseno < 1e-06) coseno = 1e-06;
+  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
+  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
+  const bool obtuso = coseno < 0.0;
   coseno = std::fabs(coseno);
   double u = std::atan(std::sqrt(std::fabs(1.0 - coseno * coseno)) / coseno);
-  if (ALPHA > 90.0) u = puente4::PI - u;
+  if (obtuso) u = puente4::PI - u;
   u = u * 180.0 / puente4::PI;
   return std::fabs(u - ALPHA);
 }

@@ -237,13 +237,13 @@ double ALPHA_B_TEORICA() {
 }
 
 void TEORIA() {
-  protocolo::TEORIA("u", "180 - Gama - arccos(2\xFA\xE6" "B\xFAL\xFAId/(\xFB" "3\xFAU) - cos Gama)",
+  protocolo::TEORIA("u", "180 - Gama - arccos(2\xFAw" "B\xFAL\xFAId/(\xFB" "3\xFAU) - cos Gama)",
                     [] { return 180.0 - GAMA - ALPHA_B_TEORICA(); });
   protocolo::TEORIA("Beta", "Gama + u", [] { return 180.0 - ALPHA_B_TEORICA(); });
   protocolo::TEORIA("Alpha_B", "180 - Gama - u", ALPHA_B_TEORICA);
-  protocolo::TEORIA("Ud_A_M", "1.35\xFAU\xFA" "cos \xE0" "A - 3\xFA\xE6L\xFAId/\xE3",
+  protocolo::TEORIA("Ud_A_M", "1.35\xFAU\xFA" "cos \xE0" "A - 3\xFAwL\xFAId/\xE3",
                     [] { return puente4::UD_TEORICA(ALPHAA, puente4::W, L_CONMU, ID, TENSION); });
-  protocolo::TEORIA("Ud_B_M", "1.35\xFAU\xFA" "cos \xE0" "B - 3\xFA\xE6" "B\xFAL\xFAId/\xE3",
+  protocolo::TEORIA("Ud_B_M", "1.35\xFAU\xFA" "cos \xE0" "B - 3\xFAw" "B\xFAL\xFAId/\xE3",
                     [] { return puente4::UD_TEORICA(ALPHAB, W_B(), L_CONMU, ID, TENSION); });
   protocolo::TEORIA("Ud_Bob_M", "0: la media de L\xFA" "di/dt", [] { return 0.0; });
   protocolo::TEORIA("id_med", "Id, la consigna", [] { return ID; });

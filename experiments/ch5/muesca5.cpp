@@ -160,10 +160,10 @@ void MEDIR_MUESCA(double urs_borne, double wt, double alpha) {
 
 void TEORIA(const double& ALPHA, double (*l)(), const char* texto_l) {
   const double* alpha = &ALPHA;
-  protocolo::TEORIA("<uD>", std::string("514.4\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3, ") + texto_l + ", I = 10 A",
+  protocolo::TEORIA("<uD>", std::string("514.4\xFA" "cos \xE0 - 3\xFAwL\xFAI/\xE3, ") + texto_l + ", I = 10 A",
                     [alpha, l] { return puente3::UD_CONTINUA(*alpha) - 3.0 * puente3::W * l() * ID / 3.141592653589793; });
   protocolo::TEORIA_MEDIDA(
-      "u (muesca uRS)", "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAUp), Up = 311 V",
+      "u (muesca uRS)", "cos(\xE0+u) = cos \xE0 - 2\xFAwL\xFAI/(\xFB" "3\xFAUp), Up = 311 V",
       [alpha, l] { return solape(*alpha, l()); }, [] { return MUESCA; }, "\xA7", 1);
 }
 

@@ -171,7 +171,7 @@ double ARMONICO_TEORICO(int h) {
 // peak (the bridge's own would be sqrt 3/2 times it: this unit's overlaps are smaller),
 // and the bars 5, 7, 11, 13 of the spectrum against (1/h) F(h)/F(1).
 void TEORIA() {
-  protocolo::TEORIA("u. comm.", "cos(\xE0+u) = cos \xE0 - \xE6L\xFAI/(\xFB" "2\xFA" "311 V) (de la unidad)",
+  protocolo::TEORIA("u. comm.", "cos(\xE0+u) = cos \xE0 - wL\xFAI/(\xFB" "2\xFA" "311 V) (de la unidad)",
                     [] { return SOLAPE() / SEXRAD; });
   struct Linea {
     int h;

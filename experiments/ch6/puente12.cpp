@@ -123,9 +123,12 @@ double SOLAPE(double ALPHA, double K) {
   constexpr double pi = 3.141592653589793;
   double x = std::cos(ALPHA * pi / 180.0) - K;
   if (-1e-05 < x && x < 1e-06) x = 1e-06;
+  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
+  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
+  const bool obtuso = x < 0.0;
   x = std::fabs(x);
   double u = std::atan(std::sqrt(std::fabs(1.0 - x * x)) / x);
-  if (ALPHA > 90.0) u = pi - u;
+  if (obtuso) u = pi - u;
   u = u * 180.0 / pi;
   return std::fabs(u - ALPHA);
 }
@@ -344,12 +347,12 @@ void TEORIA(Comunes& g, const Teorias& t) {
   // where the twelve-pulse voltage first touches zero.
   const std::string continua = r == nullptr ? "" : ", \xE0\xF3" "75\xA7";
   if (t.u != nullptr) {
-    protocolo::TEORIA(t.u, "cos(\xE0+u) = cos \xE0 - 2\xFA\xE6L\xFAI/(\xFB" "3\xFAU)" + i_es + continua,
+    protocolo::TEORIA(t.u, "cos(\xE0+u) = cos \xE0 - 2\xFAwL\xFAI/(\xFB" "3\xFAU)" + i_es + continua,
                       [=] { return SOLAPE_TEORICO(*alpha, *l, corriente(), *tension); });
   }
   if (t.ud != nullptr) {
     protocolo::TEORIA(t.ud,
-                      t.inductancias ? "2\xFA(1.35\xFAU\xFA" "cos \xE0 - 3\xFA\xE6L\xFAI/\xE3)" + i_es + continua
+                      t.inductancias ? "2\xFA(1.35\xFAU\xFA" "cos \xE0 - 3\xFAwL\xFAI/\xE3)" + i_es + continua
                                      : "2\xFA" "1.35\xFAU\xFA" "cos \xE0" + continua,
                       [=] {
                         const double i = corriente();

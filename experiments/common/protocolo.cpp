@@ -385,20 +385,10 @@ struct NombreDeCanal {
 };
 std::map<int32_t, NombreDeCanal> nombres_de_canales;
 
-// The T key: the formulas beside the measured values, in a modal window sized to them.
-void mostrar_teoria() {
-  const std::vector<std::string> lineas = LINEAS_DE_TEORIA();
-  size_t ancho = 0;
-  for (const auto& l : lineas) ancho = std::max(ancho, l.size());
-  const int32_t x1 = 20, y1 = 40;
-  const int32_t x2 = std::min<int32_t>(gfx::GETMAXX() - 10, x1 + 50 + 8 * static_cast<int32_t>(ancho));
-  const int32_t y2 = std::min<int32_t>(gfx::GETMAXY() - 10, y1 + 50 + 12 * static_cast<int32_t>(lineas.size()));
-  DIBUS::PONER_VENTANA_LINEAS(x1, y1, x2, y2, lineas);
-}
+// The T key: the formulas beside the measured values, in the help's modal window (its
+// own text style, sized to the lines and centred; "label = formula" as headings).
+void mostrar_teoria() { DIBUS::PONER_VENTANA_AYUDA(LINEAS_DE_TEORIA()); }
 
-}  // namespace
-
-namespace {
 void registrar_teoria(Teoria t) {
   ucntrl::MOSTRAR_TEORIA = mostrar_teoria;
   for (Teoria& u : teorias) {
@@ -444,10 +434,14 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
     const int decimales = medida != nullptr ? medida->decimales : 2;
     const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
     out.push_back(t.etiqueta + " = " + t.formula);
-    out.push_back("   teor\xa1" "a " + recortado(ucntrl::formato(t.valor(), 0, decimales)) + unidad + "   medido " +
+    out.push_back("   teor\xa1" "a " + VALOR_DE_TEORIA(t.valor(), decimales) + unidad + "   medido " +
                   (medida != nullptr ? recortado(ucntrl::formato(medida->valor, 0, decimales)) + unidad : "-"));
   }
   return out;
+}
+
+std::string VALOR_DE_TEORIA(double valor, int decimales) {
+  return std::isfinite(valor) ? recortado(ucntrl::formato(valor, 0, decimales)) : "-";
 }
 
 void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala,

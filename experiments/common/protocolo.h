@@ -189,6 +189,10 @@ const Teoria* TEORIA_DE(const std::string& etiqueta);
 // The lines of the T window: per formula, "label = formula", then its value and the
 // measured one with the read-out's unit and decimals (code page 437).
 std::vector<std::string> LINEAS_DE_TEORIA();
+// A formula's value as the T window and --theory print it: with the read-out's decimals,
+// or "-" where the formula has no value (past a limit it states, such as a commutation
+// that cannot complete).
+std::string VALOR_DE_TEORIA(double valor, int decimales);
 
 // Names a traced channel in the CSV: the header reads "NOMBRE [UNIDAD]" and the values are
 // (y - DESPLAZAMIENTO) / ESCALA: the offset and scale that stack a trace in its frame are

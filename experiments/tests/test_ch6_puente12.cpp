@@ -84,7 +84,9 @@ TEST_P(Solape12, ArcoCosenoDeLaCaida) {
 INSTANTIATE_TEST_SUITE_P(Casos, Solape12,
                          testing::Values(Solape{0.0, 0.0}, Solape{15.0, 0.0116},
                                          Solape{30.0, 0.1166}, Solape{60.0, 0.3},
-                                         Solape{89.0, 0.01}, Solape{100.0, 0.2}));
+                                         Solape{89.0, 0.01}, Solape{100.0, 0.2},
+                                         // past 90 degrees below an alpha of 90
+                                         Solape{88.0, 0.1}));
 
 // Where cos(alpha) - K falls inside (-1e-5, 1e-6) it is taken as 1e-6: mu is then
 // 90 - alpha, and never the result of a division by zero.
@@ -100,7 +102,7 @@ TEST(Solape12, CercaDeCeroSeFijaEnUnMillonesimo) {
   EXPECT_NEAR(puente12::SOLAPE(40.0, std::cos(40.0 * PI / 180.0) - 2e-6),
               std::acos(2e-6) * 180.0 / PI - 40.0, 1e-6);
   EXPECT_NEAR(puente12::SOLAPE(40.0, std::cos(40.0 * PI / 180.0) + 2e-5),
-              std::fabs(std::atan(std::sqrt(1.0 - 4e-10) / 2e-5) * 180.0 / PI - 40.0), 1e-6);
+              std::acos(-2e-5) * 180.0 / PI - 40.0, 1e-6);
 }
 
 }  // namespace

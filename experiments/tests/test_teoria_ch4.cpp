@@ -213,6 +213,11 @@ const Caso CASOS[] = {
      {{"Ud", [] { return 1.35 * U_LINEA * std::cos(rad(90.0)) - (3.0 * W * 0.05 / PI + 5.0) * 2.0; },
        [] { return 1.35 * U_LINEA * std::cos(rad(90.0)) - (3.0 * W * 0.05 / PI + 5.0) * 2.0; }, 1e-6},
       {"u", [] { return u_caracteristica(90.0, 0.05, 2.0); }, [] { return u_de_la_unidad(90.0, 0.05, 2.0); }, 1e-9}}},
+    // Below 90 degrees, the drop larger than cos(alpha): the commutation ends past 90
+    // degrees (the unit once took the arc-cosine's other branch there: 4 for 5).
+    {"carac1_a85_l50_id2", "U_4_CARAC1", U_4_CARAC1::RUN_4_CARAC1, 1,
+     {{"ALPHA", 85.0}, {"L_CONMU", 50.0}, {"RC", 5.0}, {"ID", 2.0}},
+     {{"u", [] { return u_caracteristica(85.0, 0.05, 2.0); }, [] { return u_de_la_unidad(85.0, 0.05, 2.0); }, 1e-9}}},
     // At start: 40 mH, 2 ohm, 120 degrees, 1.7 A, Gama_min 30 degrees.
     {"carac2_inicio", "U_4_CARAC2", U_4_CARAC2::RUN_4_CARAC2, 1, {},
      {{"\xE1", [] { return 60.0; }, [] { return 60.0; }, 1e-9},
@@ -272,7 +277,7 @@ TEST(Formulas, RecDeSolapamientoEnLasCorrientes) {
 }
 
 // ---------------------------------------------------------------- no value in a failure
-// Past the limit the commutation cannot complete: u and Gama have no value ("nan" in the
+// Past the limit the commutation cannot complete: u and Gama have no value ("-" in the
 // fourth column, NaN in the T window's source), beta keeps its. MODINV: 162 degrees is the
 // first step of its control past 160.3; FALLA: the end of the first sweep lies in the
 // supply dip, where the regulator has driven the firing angle up with the current.
@@ -307,7 +312,7 @@ TEST_P(SinValor, UyGamaSinValorBetaConElSuyo) {
     EXPECT_TRUE(std::isnan(formula(etiqueta))) << etiqueta;
     const std::vector<std::string> f = campos(salida, etiqueta);
     ASSERT_EQ(f.size(), 4u);
-    EXPECT_EQ(f[3], "nan") << etiqueta;
+    EXPECT_EQ(f[3], "-") << etiqueta;
   }
   EXPECT_NEAR(formula("\xE1"), c.beta(), 1e-9);
 }

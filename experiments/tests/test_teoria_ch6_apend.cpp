@@ -126,6 +126,10 @@ const Caso CASOS[] = {
      u_ideal(15.0, 0.01, 1.0), exacto(u_ideal(15.0, 0.01, 1.0))},
     {"p12i_u_a90_l100", "U_6_P12_I", U_6_P12_I::RUN_6_P12_I, {{"ALPHA", 90.0}, {"L_CONMU", 100.0}}, "u",
      u_ideal(90.0, 0.1, 1.0), exacto(u_ideal(90.0, 0.1, 1.0))},
+    // Below 90 degrees with cos(alpha) smaller than the commutation term: the overlap ends
+    // past 90 degrees (the read-out once took the arc-cosine's other branch: 2.7 for 6.7).
+    {"p12i_u_a88_l100", "U_6_P12_I", U_6_P12_I::RUN_6_P12_I, {{"ALPHA", 88.0}, {"L_CONMU", 100.0}}, "u",
+     u_ideal(88.0, 0.1, 1.0), exacto(u_ideal(88.0, 0.1, 1.0))},
     {"p12i_ud_a15_l10", "U_6_P12_I", U_6_P12_I::RUN_6_P12_I, {{"ALPHA", 15.0}, {"L_CONMU", 10.0}}, "v_d med.",
      ud_ideal(15.0, 0.01, 1.0), banda_1a(15.0, 0.01)},
     {"p12i_ud_a90_l100", "U_6_P12_I", U_6_P12_I::RUN_6_P12_I, {{"ALPHA", 90.0}, {"L_CONMU", 100.0}}, "v_d med.",
@@ -189,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Unidades, Lecturas, testing::ValuesIn(CASOS),
 // figure, not computed: no formula.
 TEST(Lecturas, SinValorDondeLaFormulaNoVale) {
   const std::string salida = correr_con_teoria("U_6_PUL12", U_6_PUL12::RUN_6_PUL12, {{"ALPHA", 80.0}});
-  EXPECT_EQ(campos(salida, "Ud med.")[3], "nan");
+  EXPECT_EQ(campos(salida, "Ud med.")[3], "-");
   EXPECT_TRUE(std::isnan(protocolo::TEORIA_DE("u")->valor()));
   EXPECT_GT(ch3_lote::lectura("Ud med."), 0.0);  // the current still flows, in blocks
   correr_con_teoria("U_6_FASE12", U_6_FASE12::RUN_6_FASE12, {});
