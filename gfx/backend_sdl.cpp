@@ -201,12 +201,12 @@ int request_refused(void* /*display*/, XErrorEventView* e) {
   return 0;
 }
 
-// SDL loads Xlib itself: the library already in the process is asked for its setters.
-// Called once the video subsystem is up (SDL sets handlers of its own while it starts).
+// Set before SDL starts its video: SDL keeps the handler it finds and puts it back while it
+// closes the display, when the last requests are flushed (a refusal there, with Xlib's own
+// handler in place, ended the program after a window closed). Xlib is the one SDL loads; it
+// stays loaded for the handlers' sake. Nothing happens where there is no Xlib.
 void handle_x11_errors() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  static void* const xlib = dlopen("libX11.so.6", RTLD_LAZY);
   if (xlib == nullptr) return;
   using IOHandler = int (*)(void*);
   using SetIOHandler = IOHandler (*)(IOHandler);
@@ -214,7 +214,6 @@ void handle_x11_errors() {
   using Handler = int (*)(void*, XErrorEventView*);
   using SetHandler = Handler (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")); set != nullptr) set(request_refused);
-  dlclose(xlib);  // drops only the reference taken here
 }
 
 // ---------------------------------------------------------------- [window]
@@ -230,6 +229,7 @@ class SdlWindow final : public detail::Backend {
     // The window surface is the system's own (X11: shared-memory images), not a texture of
     // a renderer: without a GPU that renderer is a software OpenGL costing a core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    handle_x11_errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = SDL_GetError();
       if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -238,7 +238,6 @@ class SdlWindow final : public detail::Backend {
       SDL_Quit();
       return false;
     }
-    handle_x11_errors();
     fullscreen_ = config.fullscreen;
     int w = config.width, h = config.height;
     if (!fullscreen_) window_size(config.width, config.height, w, h);

@@ -123,7 +123,9 @@ wait_for 100 sh -c "! kill -0 $APP" || { kill $APP; fail "the program did not en
 wait $APP
 code=$?
 [ "$code" = 0 ] || fail "exit code $code"
-# Nothing but the lines the test asked for.
-extra=$(grep -v "TELVIX: first frame presented" "$WORK/err.txt")
+# Nothing but the lines the test asked for, and the note of a request the display refused
+# (a race with the window manager as windows close, which once ended the program).
+extra=$(grep -v -e "TELVIX: first frame presented" -e "TELVIX: the display refused a request" "$WORK/err.txt")
 [ -z "$extra" ] || fail "unexpected output: $extra"
+echo "requests the display refused (noted, the program went on): $(count_lines 'refused a request' "$WORK/err.txt")"
 echo "ok"
