@@ -23,48 +23,18 @@
 #include "experiments/ch4/u_4_recti.h"
 #include "experiments/ch5/u_zarvel51.h"
 #include "experiments/tests/test_ch4_lote.h"
+#include "experiments/tests/test_teoria_comun.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
 #include "panel/ucntrl.h"
 
 namespace {
 
+using teoria_comun::correr_con_teoria;
+using teoria_comun::campos;
+using teoria_comun::cabecera;
+
 using namespace ch3_lote;
-
-// One headless run through the program's own path, with --theory: its standard output.
-std::string correr_con_teoria(const char* unidad, protocolo::RunProc run, std::vector<std::pair<std::string, double>> sets,
-                              const std::string& csv = "") {
-  simul4::reset_engine();
-  cli::Opciones o;
-  o.unidad = unidad;
-  o.headless = true;
-  o.barridos = 2;
-  o.sets = std::move(sets);
-  o.teoria = true;
-  o.csv = csv;
-  const registro::Simulacion s{unidad, 3, "", "", 0, 0, 0, run};
-  std::ostringstream out;
-  arranque::EJECUTAR_SIN_VENTANA(s, o, out);
-  return out.str();
-}
-
-// The tab-separated fields of the output line of a read-out (its label in code page 437).
-std::vector<std::string> campos(const std::string& salida, const std::string& etiqueta) {
-  std::istringstream in(salida);
-  for (std::string linea; std::getline(in, linea);) {
-    std::vector<std::string> f(1);
-    for (char ch : linea) {
-      if (ch == '\t') {
-        f.emplace_back();
-      } else {
-        f.back() += ch;
-      }
-    }
-    if (f[0] == arranque::A_UTF8(etiqueta)) return f;
-  }
-  ADD_FAILURE() << "no line for " << etiqueta << " in\n" << salida;
-  return {};
-}
 
 struct Caso {
   const char* nombre;
@@ -209,13 +179,6 @@ TEST(Teoria, VentanaTRestauraLaPantalla) {
 }
 
 // ---------------------------------------------------------------- CSV
-std::string cabecera(const std::string& camino) {
-  std::ifstream in(camino);
-  std::string linea;
-  std::getline(in, linea);
-  return linea;
-}
-
 // Every row of the sweep: each valve current lies between 0 and the load current and the
 // valves of a group carry the load current together; outside a commutation (a step or
 // two where two valves share it, at most 1 % of the rows) each reads 0 or the load

@@ -31,47 +31,17 @@
 #include "experiments/ch3/u_zarvel3b.h"
 #include "experiments/common/registro.h"
 #include "experiments/tests/test_ch3_lote.h"
+#include "experiments/tests/test_teoria_comun.h"
 
 namespace {
+
+using teoria_comun::correr_con_teoria;
+using teoria_comun::campos;
+using teoria_comun::cabecera;
 
 using namespace ch3_lote;
 
 constexpr double W = 314.1592653589793;
-
-// One headless run through the program's own path, with --theory: its standard output.
-std::string correr_con_teoria(const char* unidad, protocolo::RunProc run, int barridos,
-                              std::vector<std::pair<std::string, double>> sets, const std::string& csv = "") {
-  simul4::reset_engine();
-  cli::Opciones o;
-  o.unidad = unidad;
-  o.headless = true;
-  o.barridos = barridos;
-  o.sets = std::move(sets);
-  o.teoria = true;
-  o.csv = csv;
-  const registro::Simulacion s{unidad, 3, "", "", 0, 0, 0, run};
-  std::ostringstream out;
-  arranque::EJECUTAR_SIN_VENTANA(s, o, out);
-  return out.str();
-}
-
-// The tab-separated fields of the output line of a label (code page 437).
-std::vector<std::string> campos(const std::string& salida, const std::string& etiqueta) {
-  std::istringstream in(salida);
-  for (std::string linea; std::getline(in, linea);) {
-    std::vector<std::string> f(1);
-    for (char ch : linea) {
-      if (ch == '\t') {
-        f.emplace_back();
-      } else {
-        f.back() += ch;
-      }
-    }
-    if (f[0] == arranque::A_UTF8(etiqueta)) return f;
-  }
-  ADD_FAILURE() << "no line for " << etiqueta << " in\n" << salida;
-  return {};
-}
 
 // ---------------------------------------------------------------- the test's own physics
 // Simpson's rule over [a, b] with n (even) intervals.
@@ -355,13 +325,6 @@ TEST(Teoria, VentanaTCabeEnLaPantalla) {
 }
 
 // ---------------------------------------------------------------- CSV
-std::string cabecera(const std::string& camino) {
-  std::ifstream in(camino);
-  std::string linea;
-  std::getline(in, linea);
-  return linea;
-}
-
 // The rows of the recorded sweep where a column was traced.
 template <typename F>
 int por_fila(const Trazas& tr, const std::string& columna, F&& f) {

@@ -25,48 +25,17 @@
 #include "experiments/ch4/u_4_recti.h"
 #include "experiments/common/registro.h"
 #include "experiments/tests/test_ch4_lote.h"
+#include "experiments/tests/test_teoria_comun.h"
 
 namespace {
+
+using teoria_comun::correr_con_teoria;
+using teoria_comun::campos;
+using teoria_comun::cabecera;
 
 using namespace ch4_lote;
 
 // ---------------------------------------------------------------- runs
-// One headless run through the program's own path, with --theory (and --csv when given):
-// its standard output.
-std::string correr_con_teoria(const char* unidad, protocolo::RunProc run, int barridos,
-                              std::vector<std::pair<std::string, double>> sets, const std::string& csv = "") {
-  simul4::reset_engine();
-  cli::Opciones o;
-  o.unidad = unidad;
-  o.headless = true;
-  o.barridos = barridos;
-  o.sets = std::move(sets);
-  o.teoria = true;
-  o.csv = csv;
-  const registro::Simulacion s{unidad, 4, "", "", 0, 0, 0, run};
-  std::ostringstream out;
-  arranque::EJECUTAR_SIN_VENTANA(s, o, out);
-  return out.str();
-}
-
-// The tab-separated fields of the output line of a label (code page 437).
-std::vector<std::string> campos(const std::string& salida, const std::string& etiqueta) {
-  std::istringstream in(salida);
-  for (std::string linea; std::getline(in, linea);) {
-    std::vector<std::string> f(1);
-    for (char ch : linea) {
-      if (ch == '\t') {
-        f.emplace_back();
-      } else {
-        f.back() += ch;
-      }
-    }
-    if (f[0] == arranque::A_UTF8(etiqueta)) return f;
-  }
-  ADD_FAILURE() << "no line for " << etiqueta << " in\n" << salida;
-  return {};
-}
-
 // The formula's value of a label, or NaN when the unit registered none.
 double formula(const std::string& etiqueta) {
   const protocolo::Teoria* t = protocolo::TEORIA_DE(etiqueta);
@@ -354,13 +323,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Limite>& i) { return std::string(i.param.nombre); });
 
 // ---------------------------------------------------------------- CSV
-std::string cabecera(const std::string& camino) {
-  std::ifstream in(camino);
-  std::string linea;
-  std::getline(in, linea);
-  return linea;
-}
-
 // The rows where a column was traced.
 std::vector<size_t> filas(const Trazas& tr, const std::string& columna) {
   std::vector<size_t> f;

@@ -24,46 +24,16 @@
 #include "experiments/ch6/u_6_pul12_c.h"
 #include "experiments/common/registro.h"
 #include "experiments/tests/test_ch6_lote.h"
+#include "experiments/tests/test_teoria_comun.h"
 
 namespace {
+
+using teoria_comun::correr_con_teoria;
+using teoria_comun::campos;
 
 using namespace ch6_lote;
 using ch3_lote::VPICO;
 using Sets = std::vector<std::pair<std::string, double>>;
-
-// One headless run through the program's own path, with --theory: its standard output.
-std::string correr_con_teoria(const char* unidad, protocolo::RunProc run, Sets sets, const std::string& csv = "") {
-  simul4::reset_engine();
-  cli::Opciones o;
-  o.unidad = unidad;
-  o.headless = true;
-  o.barridos = 2;
-  o.sets = std::move(sets);
-  o.teoria = true;
-  o.csv = csv;
-  const registro::Simulacion s{unidad, 3, "", "", 0, 0, 0, run};
-  std::ostringstream out;
-  arranque::EJECUTAR_SIN_VENTANA(s, o, out);
-  return out.str();
-}
-
-// The tab-separated fields of the output line of a label (code page 437).
-std::vector<std::string> campos(const std::string& salida, const std::string& etiqueta) {
-  std::istringstream in(salida);
-  for (std::string linea; std::getline(in, linea);) {
-    std::vector<std::string> f(1);
-    for (char ch : linea) {
-      if (ch == '\t') {
-        f.emplace_back();
-      } else {
-        f.back() += ch;
-      }
-    }
-    if (f[0] == arranque::A_UTF8(etiqueta)) return f;
-  }
-  ADD_FAILURE() << "no line for " << etiqueta << " in\n" << salida;
-  return {};
-}
 
 double grados(double radianes) { return radianes * 180.0 / PI; }
 
