@@ -470,6 +470,19 @@ double UD_CORTADA(double alpha) {
 
 double UD_MIXTO(double alpha) { return UD0 / 2.0 * (1.0 + std::cos(alpha * SEXRAD)); }
 
+double REDUCCION_POR_SOLAPE(int h, double alpha, double u) {
+  if (u <= 0.0) return 1.0;
+  const double a = alpha * SEXRAD, m = u * SEXRAD;
+  const double A = h == 1 ? m / 2.0 : std::sin((h - 1) * m / 2.0) / (h - 1);
+  const double B = std::sin((h + 1) * m / 2.0) / (h + 1);
+  return std::sqrt(std::max(0.0, A * A + B * B - 2.0 * A * B * std::cos(2.0 * a + m))) /
+         (std::cos(a) - std::cos(a + m));
+}
+
+double ARMONICO_CON_SOLAPE(int h, double alpha, double u) {
+  return REDUCCION_POR_SOLAPE(h, alpha, u) / (h * REDUCCION_POR_SOLAPE(1, alpha, u));
+}
+
 void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA) {
   const double* alpha = &ALPHA;
   switch (media) {

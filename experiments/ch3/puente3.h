@@ -359,6 +359,15 @@ inline const double UD0 = 3.0 * std::sqrt(3.0) * TENSION_PICO / 3.14159265358979
 double UD_CONTINUA(double alpha);
 double UD_CORTADA(double alpha);
 double UD_MIXTO(double alpha);
+// Harmonic h (6k +- 1) of a bridge's phase current relative to its fundamental, for a
+// firing angle alpha and an overlap u (degrees): each edge of the current has the shape of
+// the commutation (a sinusoidal current of an inductive loop, di/dv ~ sin(alpha + v) for v
+// from 0 to u), which multiplies harmonic h of the ideal 120-degree blocks (1/h of the
+// fundamental) by F(h) = sqrt(A^2 + B^2 - 2AB cos(2 alpha + u)) / (cos alpha - cos(alpha + u)),
+// A = sin((h-1) u/2)/(h-1) (u/2 for h = 1), B = sin((h+1) u/2)/(h+1); F = 1 without
+// overlap. The ratio is F(h) / (h F(1)), exactly 1/h at u = 0.
+double REDUCCION_POR_SOLAPE(int h, double alpha, double u);
+double ARMONICO_CON_SOLAPE(int h, double alpha, double u);
 enum class Media { CONTINUA, CORTADA, MIXTO };
 // Registers the formula of the mean read-out `etiqueta` for the firing angle ALPHA.
 void TEORIA_UD(const char* etiqueta, Media media, const double& ALPHA);

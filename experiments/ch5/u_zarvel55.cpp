@@ -146,26 +146,9 @@ double SOLAPE() {
   return std::acos(std::cos(ALPHA * SEXRAD) - W * LCC * ID / UP_RAIZ2) - ALPHA * SEXRAD;
 }
 
-// Harmonic h of the current relative to the fundamental. Every edge of the current has
-// the shape of the overlap, di/dv proportional to sin(alpha + v) for v from 0 to u, so each
-// harmonic of the ideal 120-degree blocks (1/h of the fundamental for h = 6k +- 1, none
-// else) is multiplied by the edge's factor
-//   F(h) = |integral of sin(alpha + v) e^(-j h v) dv from 0 to u| / (cos alpha - cos(alpha + u))
-//        = sqrt(A^2 + B^2 - 2 A B cos(2 alpha + u)) / (cos alpha - cos(alpha + u)),
-//   A = sin((h - 1) u / 2) / (h - 1) (u / 2 for h = 1), B = sin((h + 1) u / 2) / (h + 1);
-// F = 1 without overlap. The ratio is (1/h) F(h) / F(1).
-double FACTOR_DE_FLANCO(int h, double alpha, double u) {
-  if (u == 0.0) return 1.0;
-  const double a = h == 1 ? u / 2.0 : std::sin((h - 1) * u / 2.0) / (h - 1);
-  const double b = std::sin((h + 1) * u / 2.0) / (h + 1);
-  return std::sqrt(std::max(0.0, a * a + b * b - 2.0 * a * b * std::cos(2.0 * alpha + u))) /
-         (std::cos(alpha) - std::cos(alpha + u));
-}
-
-double ARMONICO_TEORICO(int h) {
-  const double alpha = ALPHA * SEXRAD, u = SOLAPE();
-  return FACTOR_DE_FLANCO(h, alpha, u) / (h * FACTOR_DE_FLANCO(1, alpha, u));
-}
+// Harmonic h of the current relative to the fundamental, the overlap's reduction of the
+// ideal blocks' 1/h (puente3::ARMONICO_CON_SOLAPE).
+double ARMONICO_TEORICO(int h) { return puente3::ARMONICO_CON_SOLAPE(h, ALPHA, SOLAPE() / SEXRAD); }
 
 // "u. comm." from the unit's formula, whose commutating voltage is sqrt 2 times the phase
 // peak (the bridge's own would be sqrt 3/2 times it: this unit's overlaps are smaller),

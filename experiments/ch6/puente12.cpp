@@ -323,14 +323,6 @@ double I_RESISTENCIA(double alpha, double l, double r, double tension) {
   return 2.0 * UD_PUENTE(alpha, tension) / (r + 6.0 * W * l / PI);
 }
 
-double REDUCCION_POR_SOLAPE(int32_t h, double alpha, double u) {
-  if (u <= 0.0) return 1.0;
-  const double a = alpha * SEXRAD, m = u * SEXRAD;
-  const double A = std::sin((h - 1) * m / 2.0) / (h - 1);
-  const double B = std::sin((h + 1) * m / 2.0) / (h + 1);
-  return std::sqrt(A * A + B * B - 2.0 * A * B * std::cos(2.0 * a + m)) / (std::cos(a) - std::cos(a + m));
-}
-
 void TEORIA(Comunes& g, const Teorias& t) {
   const double* alpha = &g.ALPHA;
   const double* l = &g.L_CONMU;
@@ -370,11 +362,11 @@ void TEORIA(Comunes& g, const Teorias& t) {
     const std::string n = std::to_string(h);
     protocolo::TEORIA_MEDIDA(
         "I" + n + "/I1",
-        (t.inductancias ? "F(\xE0,u)/" + n + ", F: reducci\xA2n por el solape" : "1/" + n) +
+        (t.inductancias ? "F" + n + "/(" + n + "\xFA" "F1), F: reducci\xA2n por el solape" : "1/" + n) +
             (r == nullptr ? "" : ", i_d sin rizado" + continua),
         [=] {
           const double u = SOLAPE_TEORICO(*alpha, *l, corriente(), *tension);
-          return REDUCCION_POR_SOLAPE(h, *alpha, u) / h;
+          return puente3::ARMONICO_CON_SOLAPE(h, *alpha, u);
         },
         [=] { return (*armonicos)[h]; }, "p.u.", 3);
   }

@@ -185,12 +185,6 @@ double UD_CONVERTIDOR(double alpha, double l, double i, double tension);
 // The dc current on a load resistor r (the load's inductance takes no mean voltage), in
 // continuous conduction: i = UD_CONVERTIDOR / r, that is 2 UD_PUENTE / (r + 6 w l / pi).
 double I_RESISTENCIA(double alpha, double l, double r, double tension);
-// The factor by which an overlap u (degrees) lowers harmonic h (h > 1) of a bridge's
-// phase current below 1/h of the fundamental, the commutation current taken as the
-// sinusoidal current of an inductive loop: sqrt(A^2 + B^2 - 2AB cos(2 alpha + u)) /
-// (cos alpha - cos(alpha + u)), A = sin((h-1) u/2)/(h-1), B = sin((h+1) u/2)/(h+1);
-// 1 without overlap.
-double REDUCCION_POR_SOLAPE(int32_t h, double alpha, double u);
 
 // What a unit registers: the labels of its read-outs that have a closed form (null: the
 // unit has no such read-out, or it is no measurement; the load current is read at an

@@ -49,11 +49,11 @@ inline double fundamental_ideal(double i) { return 2.0 * std::sqrt(3.0) / PI * i
 // The factor by which an overlap mu lowers harmonic h of a bridge current below i1/h
 // (the commutation current taken as the cosine of an ideal inductive loop):
 // sqrt(A^2 + B^2 - 2AB cos(2 alpha + mu)) / (cos alpha - cos(alpha + mu)),
-// A = sin((h-1) mu/2)/(h-1), B = sin((h+1) mu/2)/(h+1); 1 without overlap.
+// A = sin((h-1) mu/2)/(h-1) (mu/2 for h = 1), B = sin((h+1) mu/2)/(h+1); 1 without overlap.
 inline double reduccion_por_solape(int h, double alpha, double mu) {
   if (mu <= 0.0) return 1.0;
   const double a = rad(alpha);
-  const double A = std::sin((h - 1) * mu / 2.0) / (h - 1);
+  const double A = h == 1 ? mu / 2.0 : std::sin((h - 1) * mu / 2.0) / (h - 1);
   const double B = std::sin((h + 1) * mu / 2.0) / (h + 1);
   return std::sqrt(A * A + B * B - 2.0 * A * B * std::cos(2.0 * a + mu)) /
          (std::cos(a) - std::cos(a + mu));

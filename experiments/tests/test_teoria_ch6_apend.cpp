@@ -202,7 +202,9 @@ TEST_P(Armonicos, LineasDelEspectro) {
   for (int h : {5, 7, 11, 13}) {
     const std::string etiqueta = "I" + std::to_string(h) + "/I1";
     const double mu = c.l > 0.0 ? solape(c.alpha, c.l, c.i) : 0.0;
-    const double teoria = (h == 5 || h == 7) ? 0.0 : reduccion_por_solape(h, c.alpha, mu) / h;
+    // Relative to the fundamental, which the overlap lowers too (by F(1)).
+    const double teoria =
+        (h == 5 || h == 7) ? 0.0 : reduccion_por_solape(h, c.alpha, mu) / (h * reduccion_por_solape(1, c.alpha, mu));
     const protocolo::Teoria* t = protocolo::TEORIA_DE(etiqueta);
     ASSERT_NE(t, nullptr) << etiqueta;
     ASSERT_TRUE(t->medida) << etiqueta;
