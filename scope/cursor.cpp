@@ -54,6 +54,9 @@ struct Dibujo {
   std::vector<std::pair<Rect, std::string>> letras;
   std::vector<Fila> filas;
   std::vector<int> anchos;
+  // The rows in bands side by side when they do not fit the frame's height: each band
+  // holds rows of filas (indices), a continuation band repeating the column heads.
+  std::vector<std::vector<size_t>> bandas;
   Rect caja{};
   bool con_caja = false;
   bool operator==(const Dibujo&) const = default;
@@ -257,6 +260,31 @@ std::vector<int> anchos(const std::vector<Fila>& filas) {
   return a;
 }
 
+// The width of a band of rows: its cells and the space between them.
+int ancho_de_banda(const std::vector<int>& anchos) {
+  int w = -SEPARACION;
+  for (int a : anchos) w += a + SEPARACION;
+  return std::max(w, 0);
+}
+
+// The rows in bands of at most `caben` rows: the first band from the top, each further one
+// beginning with the column heads (a first row with an empty first cell and no swatch).
+std::vector<std::vector<size_t>> bandas_de_filas(const std::vector<Fila>& filas, int caben) {
+  const size_t n = filas.size();
+  const size_t repetidas =
+      (n > 0 && filas[0].muestra < 0 && !filas[0].celdas.empty() && filas[0].celdas[0].empty()) ? 1 : 0;
+  const auto por_banda = static_cast<size_t>(std::max(caben, static_cast<int>(repetidas) + 1));
+  std::vector<std::vector<size_t>> bandas(1);
+  for (size_t i = 0; i < n; ++i) {
+    if (bandas.back().size() == por_banda) {
+      bandas.emplace_back();
+      for (size_t r = 0; r < repetidas; ++r) bandas.back().push_back(r);
+    }
+    bandas.back().push_back(i);
+  }
+  return bandas;
+}
+
 // The box beside the hairline at column x, on the side where it fits, within the frame.
 Rect lugar_de_caja(const Rect& marco, int x, int ancho, int alto) {
   int x1 = x + DESPLAZAMIENTO;
@@ -305,22 +333,25 @@ void dibujar(const Dibujo& d) {
   gfx::SETCOLOR(propio(COLOR_TEXTO));
   gfx::RECTANGLE(0, 0, w, h);
   const int alto = gfx::TEXTHEIGHT("H");
-  int y = MARGEN;
-  for (const Fila& f : d.filas) {
-    int x = MARGEN;
-    for (size_t k = 0; k < f.celdas.size(); ++k) {
-      if (k == 0 && f.muestra >= 0) {
-        const int ym = y + alto / 2;
-        rellenar(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3, f.muestra);
-        gfx::SETCOLOR(propio(COLOR_TEXTO));
-        gfx::RECTANGLE(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3);
-      } else {
-        gfx::SETCOLOR(propio(COLOR_TEXTO));
-        gfx::OUTTEXTXY(x, y, f.celdas[k]);
+  for (size_t b = 0; b < d.bandas.size(); ++b) {
+    int y = MARGEN;
+    for (const size_t i : d.bandas[b]) {
+      const Fila& f = d.filas[i];
+      int x = MARGEN + static_cast<int>(b) * (ancho_de_banda(d.anchos) + 2 * SEPARACION);
+      for (size_t k = 0; k < f.celdas.size(); ++k) {
+        if (k == 0 && f.muestra >= 0) {
+          const int ym = y + alto / 2;
+          rellenar(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3, f.muestra);
+          gfx::SETCOLOR(propio(COLOR_TEXTO));
+          gfx::RECTANGLE(x, ym - 4, x + ANCHO_MUESTRA - 1, ym + 3);
+        } else {
+          gfx::SETCOLOR(propio(COLOR_TEXTO));
+          gfx::OUTTEXTXY(x, y, f.celdas[k]);
+        }
+        x += d.anchos[k] + SEPARACION;
       }
-      x += d.anchos[k] + SEPARACION;
+      y += alto;
     }
-    y += alto;
   }
 }
 
@@ -364,9 +395,14 @@ struct Ajustes {
 // The box's size for its rows, and its place beside column x.
 void medir_caja(Dibujo& d, int x) {
   d.anchos = anchos(d.filas);
-  int ancho = 2 * MARGEN - SEPARACION + 1;
-  for (int a : d.anchos) ancho += a + SEPARACION;
-  const int alto = 2 * MARGEN + static_cast<int>(d.filas.size()) * gfx::TEXTHEIGHT("H") + 1;
+  // As many rows as the frame's height takes below the box's top (marco.y1 + 3); more go
+  // into further bands beside the first.
+  const int alto_fila = gfx::TEXTHEIGHT("H");
+  const int caben = (d.marco.y2 - (d.marco.y1 + 3) + 1 - 2 * MARGEN - 1) / std::max(alto_fila, 1);
+  d.bandas = bandas_de_filas(d.filas, caben);
+  const auto nbandas = static_cast<int>(d.bandas.size());
+  const int ancho = 2 * MARGEN + nbandas * ancho_de_banda(d.anchos) + (nbandas - 1) * 2 * SEPARACION + 1;
+  const int alto = 2 * MARGEN + static_cast<int>(d.bandas.front().size()) * alto_fila + 1;
   d.caja = lugar_de_caja(d.marco, x, ancho, alto);
   d.con_caja = true;
 }

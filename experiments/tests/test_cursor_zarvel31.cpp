@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "experiments/ch3/u_zarvel31.h"
@@ -70,6 +71,51 @@ TEST(CursorZarvel31, ReadsTheThyristorCurrentLanesOfTheLastSweep) {
       const double esperado = carril.base + (conduce(carril.k, angulo) ? ID : 0.0);
       EXPECT_NEAR(*traza->valores[0], esperado, 0.01) << "T" << carril.k << " at " << angulo;
       EXPECT_EQ(*traza->valores[1], carril.base);
+    }
+  }
+}
+
+// Frames with more traces than rows fit in their height (the output-voltage frame: uD and
+// six line voltages; the lanes: six thyristors) get their box's rows in bands side by side:
+// every trace's colour swatch (a 12 x 6 interior in the cursor's copy of its colour) is on
+// the screen inside the box, for the live cursor alone and with pins A and B (three
+// columns and a row of column heads).
+TEST(CursorZarvel31, EveryRowOfABoxIsOnTheScreen) {
+  ch3_lote::correr(U_ZARVEL31::RUN_ZARVEL31, 2, {{"ALPHA", ALPHA}});
+  ASSERT_TRUE(gfx::graph_open());
+  ucntrl::USRPESCA = nullptr;
+  gfx::headless::push_key('C');
+  const traxp::CUADRO& m = traxp::CANAL[1];
+  const auto columna = [&m](double angulo) { return m.XP1 + static_cast<int>(angulo / 360.0 * (m.XP2 - m.XP1)); };
+  const int y = (m.YP1 + m.YP2) / 2;
+  for (const bool pines : {false, true}) {
+    if (pines) {
+      for (double angulo : {60.0, 120.0}) {
+        gfx::headless::push_mouse(columna(angulo), y, gfx::MOUSELEFTBUTTON);
+        ucntrl::UCNTRLPESCA();
+        gfx::headless::push_mouse(columna(angulo), y, 0);
+        ucntrl::UCNTRLPESCA();
+      }
+    }
+    gfx::headless::push_mouse(columna(200.0), y, 0);
+    ucntrl::UCNTRLPESCA();
+    ASSERT_GE(cursor::cajas().size(), 4u);
+    const auto& fb = gfx::framebuffer();
+    const int ancho = gfx::GETMAXX() + 1;
+    for (const cursor::Caja& c : cursor::cajas()) {
+      EXPECT_EQ(c.columnas.size(), pines ? 3u : 1u);
+      std::map<int, int> swatches;
+      for (const cursor::Traza& t : c.columnas.front().trazas) {
+        if (t.color != traxp::NEGRO && t.color != traxp::VIOLETA && t.color != traxp::BLANCO) ++swatches[t.color];
+      }
+      for (const auto& [color, n] : swatches) {
+        int pixeles = 0;
+        for (int py = c.caja.y1; py <= c.caja.y2; ++py)
+          for (int px = c.caja.x1; px <= c.caja.x2; ++px)
+            pixeles += fb[static_cast<size_t>(py) * ancho + px] == cursor::PRIMER_COLOR + color;
+        EXPECT_GE(pixeles, 72 * n) << "frame of channel " << c.canal << ", colour " << color << (pines ? ", pins" : "");
+      }
+      EXPECT_LE(c.caja.y2, c.marco.y2);
     }
   }
 }
