@@ -470,6 +470,17 @@ double UD_CORTADA(double alpha) {
 
 double UD_MIXTO(double alpha) { return UD0 / 2.0 * (1.0 + std::cos(alpha * SEXRAD)); }
 
+double SOLAPE_DEL_PANEL(double ALPHA, double COSENO) {
+  double x = COSENO;
+  if (-1e-05 < x && x < 1e-06) x = 1e-06;
+  const bool obtuso = x < 0.0;
+  x = std::fabs(x);
+  double u = std::atan(std::sqrt(std::fabs(1.0 - x * x)) / x);
+  constexpr double pi = 3.141592653589793;
+  if (obtuso) u = pi - u;
+  return std::fabs(u * 180.0 / pi - ALPHA);
+}
+
 double REDUCCION_POR_SOLAPE(int h, double alpha, double u) {
   if (u <= 0.0) return 1.0;
   const double a = alpha * SEXRAD, m = u * SEXRAD;

@@ -359,6 +359,11 @@ inline const double UD0 = 3.0 * std::sqrt(3.0) * TENSION_PICO / 3.14159265358979
 double UD_CONTINUA(double alpha);
 double UD_CORTADA(double alpha);
 double UD_MIXTO(double alpha);
+// The overlap a panel shows (degrees): u of cos(ALPHA + u) = COSENO, where COSENO =
+// cos(ALPHA) less the commutation term is kept away from 0 (-1e-5 < COSENO < 1e-6 is
+// taken as 1e-6), and the arc-cosine's branch follows COSENO's sign (past 90 degrees also
+// below an ALPHA of 90 when the commutation term exceeds cos(ALPHA)).
+double SOLAPE_DEL_PANEL(double ALPHA, double COSENO);
 // Harmonic h (6k +- 1) of a bridge's phase current relative to its fundamental, for a
 // firing angle alpha and an overlap u (degrees): each edge of the current has the shape of
 // the commutation (a sinusoidal current of an inductive loop, di/dv ~ sin(alpha + v) for v

@@ -40,16 +40,7 @@ void XXXX() {}
 }  // namespace
 
 double SOLAPE(double ALPHA, double L_CONMU, double ID) {
-  double coseno = std::cos(ALPHA * PI / 180.0) - W * L_CONMU * ID / TENSION;
-  if (-1e-05 < coseno && coseno < 1e-06) coseno = 1e-06;
-  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
-  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
-  const bool obtuso = coseno < 0.0;
-  coseno = std::fabs(coseno);
-  double u = std::atan(std::sqrt(std::fabs(1.0 - coseno * coseno)) / coseno);
-  if (obtuso) u = PI - u;
-  u = u * 180.0 / PI;
-  return std::trunc(std::fabs(u - ALPHA));
+  return std::trunc(puente3::SOLAPE_DEL_PANEL(ALPHA, std::cos(ALPHA * PI / 180.0) - W * L_CONMU * ID / TENSION));
 }
 
 double SOLAPE_TEORICO(double ALPHA, double L_CONMU, double ID) {

@@ -18,8 +18,7 @@ constexpr int32_t PUNTOS_HORIZONTALES = 200;     // pixels from Id = 0 to Id = I
 
 // The overlap angle u of the commutation (whole degrees, as a double) at the firing angle
 // ALPHA (degrees) with the commutation inductance L_CONMU (H) and the current ID (A): the
-// angle from alpha to where cos(alpha) - w L Id / 311 is the cosine; an argument near zero
-// is taken as 1e-6, above 90 degrees the angle is measured from the other side.
+// puente3::SOLAPE_DEL_PANEL of cos(alpha) - w L Id / 311.
 double SOLAPE(double ALPHA, double L_CONMU, double ID);
 
 // The page, drawn once: blue and grey grounds, bevels, the two lines of the invitation

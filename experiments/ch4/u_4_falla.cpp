@@ -19,16 +19,7 @@ double INTENSIDAD = 0.0, ID = 5.0, R_CARGA = 10.0, PILA = 150.0, GRADOS = 0.0, T
 bool CONTROLES_CREADOS = false;
 
 double SOLAPAMIENTO(double ALPHA, double l, double i, double tension) {
-  double coseno = puente4::COSENO(ALPHA, l, i, tension);
-  if (coseno > -1e-05 && coseno < 1e-06) coseno = 1e-06;
-  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
-  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
-  const bool obtuso = coseno < 0.0;
-  coseno = std::fabs(coseno);
-  double u = std::atan(std::sqrt(std::fabs(1.0 - coseno * coseno)) / coseno);
-  if (obtuso) u = puente4::PI - u;
-  u = u * 180.0 / puente4::PI;
-  return std::fabs(u - ALPHA);
+  return puente3::SOLAPE_DEL_PANEL(ALPHA, puente4::COSENO(ALPHA, l, i, tension));
 }
 
 namespace {

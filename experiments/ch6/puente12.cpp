@@ -120,17 +120,7 @@ double CORRIENTE_RED() {
 }
 
 double SOLAPE(double ALPHA, double K) {
-  constexpr double pi = 3.141592653589793;
-  double x = std::cos(ALPHA * pi / 180.0) - K;
-  if (-1e-05 < x && x < 1e-06) x = 1e-06;
-  // The branch of the arc-cosine follows the sign of the cosine: past 90 degrees even
-  // below an ALPHA of 90 when the commutation term exceeds cos(ALPHA).
-  const bool obtuso = x < 0.0;
-  x = std::fabs(x);
-  double u = std::atan(std::sqrt(std::fabs(1.0 - x * x)) / x);
-  if (obtuso) u = pi - u;
-  u = u * 180.0 / pi;
-  return std::fabs(u - ALPHA);
+  return puente3::SOLAPE_DEL_PANEL(ALPHA, std::cos(ALPHA * 3.141592653589793 / 180.0) - K);
 }
 
 double UD() { return V[SALIDA]; }

@@ -114,8 +114,7 @@ double GRADOS(double T);
 // The network phase-R current (iU - iV)/(2*sqrt(3)) + iX/2 from the bridges' input
 // currents iU, iV, iX across their sensing resistors.
 double CORRIENTE_RED();
-// The overlap shown on the panel (degrees): mu of cos(ALPHA + mu) = cos(ALPHA) - K, where
-// x = cos(ALPHA) - K is kept away from 0 (-1e-5 < x < 1e-6 is taken as 1e-6).
+// The overlap shown on the panel (degrees): puente3::SOLAPE_DEL_PANEL of cos(ALPHA) - K.
 double SOLAPE(double ALPHA, double K);
 // Output voltages: the whole converter V[4], bridge B V[4] - V[5], bridge A V[9].
 double UD();
