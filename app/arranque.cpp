@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -41,6 +42,28 @@ bool ESCRIBIR_SALIDA(const std::string& texto) {
     resto.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+void LOG_EN_CARPETA_DE_ESTADO() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  const char* estado = std::getenv("XDG_STATE_HOME");
+  const char* casa = std::getenv("HOME");
+  if (estado != nullptr && fs::path(estado).is_absolute()) {
+    base = estado;
+  } else if (casa != nullptr && fs::path(casa).is_absolute()) {
+    base = fs::path(casa) / ".local" / "state";
+  } else {
+    std::fprintf(stderr, "zarvel: warning: no trace log: neither XDG_STATE_HOME nor HOME is an absolute path\n");
+    simul4::CAMINO_LOG.clear();
+    return;
+  }
+  const fs::path carpeta = base / "zarvel";
+  std::error_code e;
+  fs::create_directories(carpeta, e);
+  if (e) std::fprintf(stderr, "zarvel: warning: cannot make %s: %s\n", carpeta.c_str(), e.message().c_str());
+  // Not made, the open below fails and says so: the log is never put anywhere else.
+  simul4::CAMINO_LOG = (carpeta / "telvix.log").string();
 }
 
 void INICIAR_MODULOS() {

@@ -19,6 +19,12 @@ void MANTENER_DESCRIPTORES();
 // reason) when it cannot be written.
 bool ESCRIBIR_SALIDA(const std::string& texto);
 
+// Started from the desktop menu, whose working folder is the home folder: the trace log goes to
+// a folder of the program's own, $XDG_STATE_HOME/zarvel (~/.local/state/zarvel when that is
+// unset or not absolute), made if missing. When it cannot be made, a warning and no log:
+// never a file in the home folder.
+void LOG_EN_CARPETA_DE_ESTADO();
+
 // Opens the trace log, resets the plotter's channels, reads pathDrvs.cfg.
 void INICIAR_MODULOS();
 

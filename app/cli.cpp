@@ -62,6 +62,8 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       lista = true;
     } else if (a == "--run") {
       if (!valor(i, o.unidad)) return false;
+    } else if (a == "--menu") {
+      o.menu = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--sweeps") {
@@ -181,14 +183,16 @@ bool COMPROBAR_SALIDAS(const Opciones& o, std::string& error) {
 std::string AYUDA() {
   return "ZARVEL - SIMULACIONES V1-2017: simulations of line-commutated power converters.\n"
          "\n"
-         "Usage:\n"
-         "  zarvel                      the launcher: one button per simulation\n"
-         "  zarvel --list               list the 32 simulations (unit, chapter, caption)\n"
-         "  zarvel --run NAME           start simulation NAME (e.g. U_ZARVEL31) in the graphics window\n"
-         "  zarvel --run NAME --headless [--sweeps N] [--set VAR=VALUE]... [--png FILE] [--csv FILE]\n"
-         "                    [--scale S]"
-         "                              run without a window for N complete sweeps (default 1), then\n"
-         "                              print the panel's read-outs (label, value, unit) and exit\n"
+         "Usage: zarvel [--menu] [--canvas WxH]\n"
+         "  or:  zarvel --list\n"
+         "  or:  zarvel --run NAME [--set VAR=VALUE]... [--canvas WxH]\n"
+         "  or:  zarvel --run NAME --headless [OPTION]...\n"
+         "\n"
+         "Without options the program opens the launcher: one button per simulation. --list lists\n"
+         "the 32 simulations (unit, chapter, caption). --run NAME starts simulation NAME (e.g.\n"
+         "U_ZARVEL31) in the graphics window; with --headless it runs without a window for N\n"
+         "complete sweeps (default 1), then prints the panel's read-outs (label, value, unit) and\n"
+         "exits.\n"
          "\n"
          "Options:\n"
          "  --set VAR=VALUE   set a panel control before the run, as if stepped there: VAR is the\n"
@@ -206,6 +210,9 @@ std::string AYUDA() {
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
          "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
+         "  --menu            as the desktop menu starts it: the trace log goes to\n"
+         "                    $XDG_STATE_HOME/zarvel (~/.local/state/zarvel when unset) instead of\n"
+         "                    the working folder\n"
          "  --help            this text\n"
          "\n"
          "In the graphics window: F1 or ? lists every key and mouse action, S reaches the steady\n"

@@ -21,6 +21,7 @@ struct Opciones {
   bool teoria = false;          // --theory (headless only): the formula's value beside each read-out
   int ancho = 800, alto = 600;  // --canvas WxH
   double escala = 1.0;          // --scale S (headless: the picture S times the canvas)
+  bool menu = false;            // --menu: started from the desktop menu (the log in a state folder)
 };
 
 // Parses argv. On error returns false with a one-line message in `error`.

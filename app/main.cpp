@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::cerr << "zarvel: " << error << "\n";
     return 2;
   }
+  if (o.menu) arranque::LOG_EN_CARPETA_DE_ESTADO();
   switch (o.accion) {
     case cli::Accion::Ayuda:
       return arranque::ESCRIBIR_SALIDA(cli::AYUDA()) ? 0 : 1;

@@ -195,8 +195,11 @@ std::string trace_line(char xc) {
 // pipe or a device there cannot hold the program (the open does not block) and is never
 // written, and the file is emptied only once it is known to be a regular one. When it cannot
 // be opened the program says so and goes on without a log.
+std::string CAMINO_LOG = "telvix.log";
+
 void ABRIRFLOG() {
-  constexpr const char* nombre = "telvix.log";
+  if (CAMINO_LOG.empty()) return;  // the program found no place for it and has said so
+  const char* nombre = CAMINO_LOG.c_str();
   std::string por_que;
   int fd = ::open(nombre, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {

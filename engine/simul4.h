@@ -15,7 +15,9 @@ void RUNC(double DT);
 // True when DX[k] = DX0[k] for every switch k = 1..NDIODOS.
 bool IGULEE();
 
-// Trace log "telvix.log" in the working folder.
+// Trace log: CAMINO_LOG, "telvix.log" in the working folder unless the program sets another
+// path before the log is opened (started from the desktop menu it has a folder of its own).
+extern std::string CAMINO_LOG;
 // Creates or empties it and opens it for writing, only as a regular file (no symbolic link
 // followed, no pipe or device opened); otherwise a warning on stderr and no log.
 void ABRIRFLOG();

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth xdotool jwm x11-utils imagemagick
+  dpkg-dev help2man lintian desktop-file-utils appstream file man-db
 )
 
 missing=()
