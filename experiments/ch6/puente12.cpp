@@ -235,7 +235,7 @@ void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id) {
        {1, -500.0, 50.0, "(Amari): i_U  (Rojo): i_V  (Blan): i_X", "30\xA7 /DIV", ""},
        {2, -420.0, 70.0, "(Rojo): u_R (RED)  (Amari): i_R (RED)", "30\xA7 /DIV", "70 VOL/Div."},
        {3, -240.0, 120.0, "(Azul): Ud. (Marron): U1  (Amari): U2 ", "30\xA7 /DIV",
-        "120 VOL/Div.      id"},
+        ROTULO_Y_UD},
        {4, -120.0, 10.0, "Disparos: (Verde): A  (Marron): B", "30\xA7 /DIV",
         ""},
        {5, 0.0, 1.0, "Armonicos de la intensidad de fase R", nullptr, "", false, false}},

@@ -167,6 +167,9 @@ void CERRAR_MEMORIAS(Comunes& g, void (*espectro)(const memorias::TMEMORIA&));
 // are traced escala_corrientes times, the load current escala_id times.
 void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id);
 // What differs between them per step.
+// The Y label of the six-frame screen's output frame (3): the voltages drawn as they are
+// on a grid of 120 V per division, the load current beside them.
+inline constexpr const char* ROTULO_Y_UD = "120 VOL/Div.      id";
 // The channel traced last in a step of the six-frame screen (a gate lane of frame 4, in
 // the right-hand column).
 constexpr int32_t ULTIMO_CANAL_SEIS_MARCOS = 26;

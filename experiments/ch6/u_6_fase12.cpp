@@ -151,7 +151,7 @@ void INICIO() {
   protocolo::DEFINIR_MARCOS(
       {{0, -230.0, 120.0,
         " (Azul): u_d      (Rojo): i_d      (Verde): Salida A      (Marron): Salida B",
-        " SALIDA", "120 V/DIV.  "}},
+        " SALIDA", ROTULO_Y_SALIDA}},
       12);
   protocolo::SUPERPONER({1, 2, 3}, 0);
   protocolo::COLOREAR({{0, traxp::AZUL}, {2, traxp::VERDECLARO}, {3, traxp::ROJOCLARO},
@@ -218,10 +218,12 @@ bool dibujar_fasor(const Diagrama& d, int32_t k, int32_t& xc, int32_t& yc, int32
 
 void PINTA_VECTORES_DE_LOS_2_CONVERTIDORES() {
   const int32_t inicio_sector = static_cast<int32_t>(std::trunc(60.0 + G.ALPHA));
+  // A is the delta-fed bridge, charted in green as its output on the scope; B the
+  // star-fed one, 30 degrees behind, in brown.
   const Diagrama a{ORIGENX, 0.0,   X_ANTERIORA, Y_ANTERIORA, true,
-                   120.0 + G.ALPHA, 155,        6};
+                   120.0 + G.ALPHA, 155,        10};
   const Diagrama b{CENTRO_B, -30.0,  X_ANTERIORB, Y_ANTERIORB, false,
-                   std::trunc(120.0 + G.ALPHA), 378, 10};
+                   std::trunc(120.0 + G.ALPHA), 378, 6};
   int32_t n = 0;
   int32_t k = 0;
   for (k = 0; k <= 5; ++k) {
@@ -389,9 +391,9 @@ void PINTA_VECTORES_TOTALES(int32_t XA, int32_t YA, int32_t XB, int32_t YB, int3
   marcas_de_sector(CENTRO_B, ALPHA_V, false);
   ALPHA_V = G.ALPHA;
   gfx::SETLINESTYLE(0, 0, 3);
-  gfx::SETCOLOR(6);
-  marcas_de_sector(ORIGENX, G.ALPHA, true);
   gfx::SETCOLOR(10);
+  marcas_de_sector(ORIGENX, G.ALPHA, true);
+  gfx::SETCOLOR(6);
   marcas_de_sector(CENTRO_B, G.ALPHA, true);
   gfx::SETCOLOR(1);
   arco(ox, oy, rnd(75.0 + G.ALPHA), rnd(105.0 + G.ALPHA), 85);

@@ -40,7 +40,7 @@ void INICIO() {
   protocolo::DEFINIR_MARCOS(
       {{0, -240.0, 120.0,
         " (Azul): u_d    (Rojo): i_d      (Amarillo): Salida A     (Marron): Salida B",
-        " SALIDA", "120 V/DIV.  "},
+        " SALIDA", ROTULO_Y_SALIDA},
        {1, -120.0, 10.0,
         " Disparo de los semiconductores: (Amarillo): Circuito A   (Marron): Circuito B",
         "30\xA7 /DIV", ""}},
