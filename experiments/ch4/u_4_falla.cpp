@@ -77,8 +77,11 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{1, -140.0, 20.0,
         " (Morado): inten. tiristores.  (Amarillo): iR.   (Rojo): uR.   (Verde): uT3.", "30\xA7/DIV",
-        "   T6      T5       T3    iR,vR"}},
+        ""}},
       8);
+  // Each lane's name beside it: iR and vR about 0, T3, T5, T6 on -40, -80, -120 (2.2 per
+  // ampere of the 5 A reference).
+  DIBUS::ROTULOS_DE_CARRILES(1, {{0.0, "iR,vR"}, {-34.5, "T3"}, {-74.5, "T5"}, {-114.5, "T6"}});
   puente4::SUPERPONER({8, 9, 10, 12, 13, 9, 14}, 1);
   puente4::COLOREAR({{1, 14}, {8, 5}, {9, 5}, {10, 5}, {12, 5}, {13, 10}, {9, 4}, {14, 5}});
   protocolo::CANAL_CSV(0, "uD", "V");

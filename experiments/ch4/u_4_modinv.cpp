@@ -98,8 +98,11 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{1, -140.0, 20.0,
         " (Morado): inten. tiristores.  (Amarillo): iR.   (Rojo): uR.   (Verde): uT3.", " 30\xA7/DIV",
-        "     T3          T1       iR,vR"}},
+        ""}},
       8);
+  // Each lane's name beside it: iR and vR about 0, T1 on -60 and T3 on -120 (40 per
+  // ampere of the 1 A source).
+  DIBUS::ROTULOS_DE_CARRILES(1, {{0.0, "iR,vR"}, {-40.0, "T1"}, {-100.0, "T3"}});
   puente4::SUPERPONER({8, 9, 10, 11}, 1);
   puente4::COLOREAR({{1, 14}, {8, 12}, {9, 5}, {10, 5}, {11, 10}});
   protocolo::CANAL_CSV(0, "uD", "V");

@@ -61,8 +61,12 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{2, -350.0, 50.0,
         "(Amarillo):intensidades de tiristores.    (Rojo):intensidad de la fase R", "30\xA7/DIV",
-        "  6  5 4 3  2 1 iR"}},
+        ""}},
       8);
+  // Each thyristor's number beside its lane (K on -50 K, 22 per ampere of the 1 A load),
+  // iR beside its positive half above 0.
+  DIBUS::ROTULOS_DE_CARRILES(2, {{11.0, "iR"}, {-39.0, "1"}, {-89.0, "2"}, {-139.0, "3"}, {-189.0, "4"},
+                                 {-239.0, "5"}, {-289.0, "6"}});
   puente4::SUPERPONER({11, 12, 13, 14, 15, 16}, 2);
   puente4::COLOREAR({{2, 14}, {11, 14}, {12, 14}, {13, 14}, {14, 14}, {15, 14}, {16, 4}});
   // The CSV columns in physical units: the thyristor lanes drawn at 22 per ampere.

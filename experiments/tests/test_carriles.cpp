@@ -1,6 +1,7 @@
 // test_carriles - stacked lanes and their labels: each label stands centred beside its
-// own lane (the diode currents of U_2_DIODOS, the phase currents of U_ZARVEL52, the gate
-// blocks of the 12-pulse units), at the canvases the program is used at.
+// own lane (the currents of the chapter-4 bridges, the diode currents of U_2_DIODOS, the
+// phase currents of U_ZARVEL52, the gate blocks of the 12-pulse units), at the canvases
+// the program is used at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "experiments/ch1_2/u_2_diodos.h"
+#include "experiments/ch4/u_4_falla.h"
+#include "experiments/ch4/u_4_modinv.h"
+#include "experiments/ch4/u_4_recti.h"
 #include "experiments/ch5/u_zarvel52.h"
 #include "experiments/ch6/u_6_p12_v.h"
 #include "experiments/ch6/u_6_pul12.h"
@@ -53,7 +57,19 @@ std::vector<Carril> diodos() {
   for (int k = 1; k <= 6; ++k) c.push_back({-20.0 * k, -20.0 * k + 5.0, 4});
   return c;
 }
+// The chapter-4 currents: RECTI's thyristor K on -50 K (22 per ampere of 1 A), iR's
+// positive half above 0;
+// MODINV's T1 on -60 and T3 on -120 (40 per ampere), iR and vR about 0; FALLA's T3, T5,
+// T6 on -40, -80, -120 (2.2 per ampere of its 5 A), iR and vR about 0.
+std::vector<Carril> tiristores_recti() {
+  std::vector<Carril> c{{0.0, 11.0, 4}};
+  for (int K = 1; K <= 6; ++K) c.push_back({-50.0 * K, -50.0 * K + 11.0, 14});
+  return c;
+}
 const Caso CASOS[] = {
+    {"RECTI", U_4_RECTI::RUN_4_RECTI, 2, tiristores_recti()},
+    {"MODINV", U_4_MODINV::RUN_4_MODINV, 1, {{0.0, 0.0, 14}, {-60.0, -40.0, 5}, {-120.0, -100.0, 5}}},
+    {"FALLA", U_4_FALLA::RUN_4_FALLA, 1, {{0.0, 0.0, 14}, {-40.0, -34.5, 5}, {-80.0, -74.5, 5}, {-120.0, -114.5, 5}}},
     {"DIODOS", U_2_DIODOS::RUN_2_DIODOS, 1, diodos()},
     {"ZARVEL52", U_ZARVEL52::RUN_ZARVEL52, 1, {{2.0, 2.0, 4}, {5.0, 5.0, 1}, {9.0, 9.0, 14}}},
     {"P12_V", U_6_P12_V::RUN_6_P12_V, 1, disparos(6.0)},
