@@ -230,8 +230,7 @@ void espectro_de_potencia(const memorias::TMEMORIA& mem) {
 void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id) {
   traxp::SUBPLOT(2, 3);
   protocolo::DEFINIR_MARCOS(
-      {{0, -900.0, 100.0, " (Rosa): U_xy     (Amarillo): U_uv", " ENTRADA",
-        "100 V/DIV.  S  R  T"},
+      {{0, -900.0, 100.0, " (Rosa): U_xy     (Amarillo): U_uv", " ENTRADA", ""},
        {1, -500.0, 50.0, "(Amari): i_U  (Rojo): i_V  (Blan): i_X", "30\xA7 /DIV", ""},
        {2, -420.0, 70.0, "(Rojo): u_R (RED)  (Amari): i_R (RED)", "30\xA7 /DIV", "70 VOL/Div."},
        {3, -240.0, 120.0, "(Azul): Ud. (Marron): U1  (Amari): U2 ", "30\xA7 /DIV",
@@ -244,6 +243,10 @@ void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id) {
   // blocks' numbers beside their lanes.
   PlotMems::ROTULO_ARMONICOS(5, 27, 0, "1 5 10 15 20 25");
   ROTULAR_DISPAROS(4, 3.0);
+  // The input frame holds two scales: the phase voltages drawn at 0.6 about 0 (100 per
+  // division: 167 V) and the line voltages at 0.4 about -600 (250 V): each states its
+  // own beside its traces, the two kept apart.
+  DIBUS::ROTULOS_DE_CARRILES(0, {{100.0, ROTULO_Y_FASES}, {-700.0, ROTULO_Y_LINEAS}});
   protocolo::SUPERPONER({6, 7, 8, 9}, 0);
   protocolo::SUPERPONER({10, 11}, 1);
   protocolo::SUPERPONER({12}, 2);

@@ -170,6 +170,10 @@ void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id);
 // The Y label of the six-frame screen's output frame (3): the voltages drawn as they are
 // on a grid of 120 V per division, the load current beside them.
 inline constexpr const char* ROTULO_Y_UD = "120 VOL/Div.      id";
+// The input frame's labels, beside the phase voltages (drawn at 0.6 on 100 per division)
+// and the line voltages (at 0.4).
+inline constexpr const char* ROTULO_Y_FASES = "167 V/DIV";
+inline constexpr const char* ROTULO_Y_LINEAS = "250 V/DIV";
 // The channel traced last in a step of the six-frame screen (a gate lane of frame 4, in
 // the right-hand column).
 constexpr int32_t ULTIMO_CANAL_SEIS_MARCOS = 26;

@@ -120,6 +120,25 @@ TEST(Ch6Rotulos, LaEscalaDelRotuloEsLaDeLaGrilla) {
   }
 }
 
+// The six-frame input frame holds two scales, each stated beside its traces: a peak read
+// off the grid with its label's volts per division is the voltage drawn, the star phase
+// peak 311 V (red uR, about 0) and the line peak 538.7 V (yellow U_uv, about -600).
+TEST(Ch6Rotulos, LasTensionesDeEntradaSeLeenEnLaGrilla) {
+  correr_hasta(U_6_PUL12::RUN_6_PUL12, 2, 800, 600);
+  const traxp::CUADRO& m = traxp::CANAL[0];
+  const double px_por_division = (m.YP2 - m.YP1) / 12.0;
+  const auto cresta = [&](int color, double centro) {
+    int arriba = m.YP2;
+    for (int y = m.YP1 + 1; y < fila_de(0, centro); ++y)
+      if (contar_color(m.XP1 + 1, y, m.XP2 - 1, y, color) > 0) arriba = std::min(arriba, y);
+    return (fila_de(0, centro) - arriba) / px_por_division;  // divisions above the centre
+  };
+  const double fases = cresta(traxp::ROJO, 0.0) * std::atof(puente12::ROTULO_Y_FASES);
+  const double lineas = cresta(traxp::AMARILLO, -600.0) * std::atof(puente12::ROTULO_Y_LINEAS);
+  EXPECT_NEAR(fases, 311.0, 0.05 * 311.0);
+  EXPECT_NEAR(lineas, VLINEA, 0.05 * VLINEA);
+}
+
 // FASE12's green "Salida A" (udA) is the delta-fed bridge, as in the chapter's other
 // units and in its diagram "Convertidor A"; brown "Salida B" the star-fed one. Without
 // series inductance a bridge's output is, from each firing at c + alpha to the next, the
