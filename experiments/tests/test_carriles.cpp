@@ -119,9 +119,7 @@ TEST_P(Carriles, RotuloCentradoEnSuCarril) {
 }
 
 std::string nombre_del_caso(const testing::TestParamInfo<std::tuple<size_t, std::pair<int, int>>>& i) {
-  const size_t k = std::get<0>(i.param);
-  const std::pair<int, int> l = std::get<1>(i.param);
-  return std::string(CASOS[k].nombre) + "_" + std::to_string(l.first) + "x" + std::to_string(l.second);
+  return con_lienzo(CASOS[std::get<0>(i.param)].nombre, std::get<1>(i.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, Carriles,

@@ -60,6 +60,11 @@ inline void correr_hasta(protocolo::RunProc run, int barrido, int ancho, int alt
   run();
 }
 
+// A test case's name: the unit's, then the canvas ("RECTI_640x480").
+inline std::string con_lienzo(const std::string& nombre, std::pair<int, int> lienzo) {
+  return nombre + "_" + std::to_string(lienzo.first) + "x" + std::to_string(lienzo.second);
+}
+
 inline int pixel(int x, int y) {
   int w = 0, h = 0;
   gfx::framebuffer_size(w, h);

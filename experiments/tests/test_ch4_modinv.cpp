@@ -208,7 +208,7 @@ TEST_P(ModinvPantalla, CotasDentroDeLosMarcos) {
 
 INSTANTIATE_TEST_SUITE_P(Lienzos, ModinvPantalla, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& i) {
-                           return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                           return con_lienzo("lienzo", i.param);
                          });
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_P(RectiPantalla, VtsVisible) {
 
 INSTANTIATE_TEST_SUITE_P(Lienzos, RectiPantalla, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& i) {
-                           return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                           return con_lienzo("lienzo", i.param);
                          });
 
 // The magnified commutation: 20 degrees and 50 mH compute 8.19 and mark 1.125 times it;
