@@ -2,12 +2,15 @@
 // note and credits windows, arrow marker, and the annotations on the traces.
 //
 // Sections: [globals] [frames and buttons] [modal windows] [arrow] [annotations]
+//           [frame labels]
 #include "panel/dibus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gfx/graph.h"
 #include "panel/raton.h"
+#include "scope/traxp.h"
 
 namespace DIBUS {
 
@@ -439,6 +442,31 @@ void ANOTAR_TEXTO(int32_t NUMERO, double GRADOS, double GRAD, int32_t ENX, int32
     BANDERA_TEXTO[NUMERO] = false;
   }
   if (GRAD < 1.0) BANDERA_TEXTO[NUMERO] = true;
+}
+
+// ---------------------------------------------------------------- [frame labels]
+void ROTULOS_DE_CARRILES(int32_t canal, const std::vector<Carril>& carriles) {
+  if (canal < 0 || canal > traxp::NCANALESMAX) return;
+  const traxp::CUADRO& c = traxp::CANAL[canal];
+  if (c.Y2 == c.Y1) return;
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::VERTDIR, 2);
+  gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::BOTTOMTEXT);
+  gfx::SETCOLOR(traxp::COLORAUXILIAR);
+  for (const Carril& k : carriles) {
+    const double fila = c.YP1 + (c.Y2 - k.centro) / (c.Y2 - c.Y1) * (c.YP2 - c.YP1);
+    gfx::OUTTEXTXY(c.XP1 - 2, static_cast<int32_t>(std::lround(fila)), k.texto);
+  }
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+}
+
+void BORRAR_ROTULO_Y(int32_t canal, int32_t color) {
+  if (canal < 0 || canal > traxp::NCANALESMAX) return;
+  const traxp::CUADRO& c = traxp::CANAL[canal];
+  relleno(color);
+  gfx::BAR(c.XFP1 + 1, c.YP1, c.XP1 - 2, c.YP2);
 }
 
 }  // namespace DIBUS

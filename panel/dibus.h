@@ -1,6 +1,7 @@
 // DIBUS - drawing helpers of the panel and the experiments: bevel frames, the panel
 // background, button faces with the "TELVIX" logo, the note and credits windows, the
-// arrow marker, and the annotations that mark angle intervals on the traces.
+// arrow marker, the annotations that mark angle intervals on the traces, and the labels
+// of stacked lanes beside a frame.
 #pragma once
 
 #include <array>
@@ -81,6 +82,22 @@ void RELLENAR_EVENTO(double GRADOS1, double GRADOS2, double GRADOS, int32_t ENX,
 // once per period (re-armed when GRAD falls below 1 degree).
 void ANOTAR_TEXTO(int32_t NUMERO, double GRADOS, double GRAD, int32_t ENX, int32_t Y,
                   int32_t COLOR, const std::string& ETIQUETA);
+
+// ---------------------------------------------------------------- frame labels
+// One label of a stack of lanes in a frame: the lane's centre on the frame's vertical
+// scale (the units of its DEFINAY) and its text.
+struct Carril {
+  double centro;
+  std::string texto;
+};
+// Writes each lane's label in the frame's left margin, upwards as a Y label, centred on
+// the row of its lane, in the frames' auxiliary colour and the labels' font; so that
+// every label stands beside its own lane at any canvas size (a Y label of spaced words
+// cannot). canal is a channel of the frame (its scale).
+void ROTULOS_DE_CARRILES(int32_t canal, const std::vector<Carril>& carriles);
+// Fills the frame's left margin (its Y label's place) with colour: an automatic scale's
+// new label then replaces the old one instead of being printed over it.
+void BORRAR_ROTULO_Y(int32_t canal, int32_t color);
 
 // The texts of the credits window, in code page 437 (exposed so tests can find them).
 struct TextosCreditos {

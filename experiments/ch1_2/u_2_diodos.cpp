@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/filusr.h"
 #include "engine/lib_basi.h"
@@ -27,6 +28,10 @@ constexpr double UMBRAL_DIODO = 0.7;  // forward voltage of libep::DIODO (V)
 // their measured shares, from the last sweep's spectrum.
 constexpr std::array<int32_t, 4> ARMONICOS{5, 7, 11, 13};
 std::array<double, 4> RELATIVOS{};
+// The lanes of the currents' frame: iR (10 per ampere) about 0, diode k's block of 10 on
+// the baseline -20 k.
+const std::vector<DIBUS::Carril> CARRILES{{0.0, "IR"},  {-15.0, "D1"}, {-35.0, "D2"}, {-55.0, "D3"},
+                                          {-75.0, "D4"}, {-95.0, "D5"}, {-115.0, "D6"}};
 }  // namespace
 
 double TENSION_PICO_F_N = 311.0;
@@ -90,9 +95,8 @@ void INICIO() {
   protocolo::SUPERPONER({12, 13, 4, 5}, 0);
   protocolo::COLOREAR({{0, 1}, {12, 12}, {13, 7}, {4, 11}, {5, 4}});
 
-  protocolo::DEFINIR_MARCOS({{1, -140, 20, "(Viole): i_Fase_R.  (Rojo) :i_Diodos.", " 30\xA7/DIV",
-                             "    D6  D5  D4  D3  D2  D1   IR"}},
-                            8);
+  protocolo::DEFINIR_MARCOS({{1, -140, 20, "(Viole): i_Fase_R.  (Rojo) :i_Diodos.", " 30\xA7/DIV", ""}}, 8);
+  DIBUS::ROTULOS_DE_CARRILES(1, CARRILES);
   protocolo::SUPERPONER({6, 7, 8, 9, 10, 11}, 1);
   protocolo::COLOREAR({{1, 14}, {6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 4}});
 

@@ -1,6 +1,7 @@
 // puente4 - the six-pulse bridge with commutation inductances shared by chapter 4.
 #include "experiments/ch4/puente4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,6 +20,8 @@ namespace {
 constexpr double RSENSOR = 0.01;
 // The lower valve of T2, T4, T6 belongs to phase T, R, S.
 constexpr std::array<int32_t, 3> FASE_DEL_INFERIOR{2, 0, 1};
+// The frames of SUBPLOT(1, filas) of the present screen (PANTALLA).
+int32_t filas_de_la_pantalla = 1;
 
 struct Terminales {
   int32_t anodo, catodo;
@@ -158,6 +161,7 @@ void PANTALLA(const Ventana& v, std::initializer_list<double> x0) {
   traxp::GRIDX = v.gridx;
   traxp::GRIDY = 8;
   traxp::SUBPLOT(1, v.filas);
+  filas_de_la_pantalla = v.filas;
 }
 
 // ---------------------------------------------------------------- [per step]
@@ -176,6 +180,55 @@ int32_t FILA(int32_t canal) { return traxp::PUNTOY() + traxp::CANAL[canal].YP1; 
 int32_t FILA_DE_PLUMA(int32_t canal) { return traxp::CANAL[canal].YP + traxp::CANAL[canal].YP1; }
 
 int32_t Y(double n) { return protocolo::PIX(n); }
+
+namespace {
+// The frames of the 480-line layout: SUBPLOT(1, filas) with 24 pixels over and 12 under
+// each plot area, on GETMAXY = 479.
+constexpr int32_t ALTO_480 = 479, MARGEN_ARRIBA_480 = 24, MARGEN_ABAJO_480 = 12;
+
+struct Bordes {
+  double celda_arriba, plot_arriba, plot_abajo, celda_abajo;
+};
+Bordes bordes_480(int32_t k) {
+  const int32_t h = ALTO_480 / filas_de_la_pantalla;
+  return {double(k * h), double(k * h + MARGEN_ARRIBA_480), double((k + 1) * h - MARGEN_ABAJO_480),
+          double((k + 1) * h)};
+}
+Bordes bordes_actuales(int32_t k) {
+  const traxp::CUADRO& c = traxp::CANAL[k];
+  return {double(c.YFP1), double(c.YP1), double(c.YP2), double(c.YFP2)};
+}
+// The piecewise-linear map of one frame's cell from the edges a to the edges b.
+double llevar(double n, const Bordes& a, const Bordes& b) {
+  const auto tramo = [n](double a1, double a2, double b1, double b2) {
+    return a2 > a1 ? b1 + (n - a1) * (b2 - b1) / (a2 - a1) : b1;
+  };
+  if (n < a.plot_arriba) return tramo(a.celda_arriba, a.plot_arriba, b.celda_arriba, b.plot_arriba);
+  if (n <= a.plot_abajo) return tramo(a.plot_arriba, a.plot_abajo, b.plot_arriba, b.plot_abajo);
+  return tramo(a.plot_abajo, a.celda_abajo, b.plot_abajo, b.celda_abajo);
+}
+int32_t marco_480(double n) {
+  const int32_t k = static_cast<int32_t>(std::floor(n / (ALTO_480 / filas_de_la_pantalla)));
+  return std::clamp(k, 0, filas_de_la_pantalla - 1);
+}
+int32_t marco_actual(int32_t fila) {
+  for (int32_t k = 0; k < filas_de_la_pantalla; ++k)
+    if (fila < traxp::CANAL[k].YFP2) return k;
+  return filas_de_la_pantalla - 1;
+}
+}  // namespace
+
+int32_t FILA_480(double n) {
+  const int32_t k = marco_480(n);
+  return static_cast<int32_t>(std::lround(llevar(n, bordes_480(k), bordes_actuales(k))));
+}
+
+int32_t FILA_DESDE(int32_t fila, double d) {
+  const int32_t k = marco_actual(fila);
+  const double n = llevar(fila, bordes_actuales(k), bordes_480(k)) + d;
+  const Bordes b = bordes_480(marco_480(n));
+  return FILA_480(std::clamp(n, b.plot_arriba, b.plot_abajo));
+}
 
 void TRAZO_GRUESO(int32_t canal, double valor, bool grueso) {
   if (!grueso) {

@@ -8,9 +8,13 @@
 //           [screen] [per step] [end of sweep] [panel]
 //
 // Screen coordinates. The annotation heights of the units are laid out for a screen of
-// 480 lines and go through Y (protocolo::PIX); the rows and columns of the present sample
-// are taken from the plotter and the traced frame's own edges (COLUMNA, FILA), so that
-// dimension lines and hatching fall on the traces at any canvas size.
+// 480 lines whose frames kept 24 pixels above and 12 below their plot areas; they go
+// through FILA_480 and FILA_DESDE, which take them to the same place of the present
+// frames (measured from the frames' real edges, whatever their margins and the canvas).
+// The rows and columns of the present sample are taken from the plotter and the traced
+// frame's own edges (COLUMNA, FILA), so that dimension lines and hatching fall on the
+// traces at any canvas size. Y (protocolo::PIX) scales other literal coordinates (the
+// places of the notes).
 #pragma once
 
 #include <array>
@@ -167,8 +171,17 @@ int32_t COLUMNA(int32_t extra = 0);
 int32_t FILA(int32_t canal);
 // The window row of channel canal's last point.
 int32_t FILA_DE_PLUMA(int32_t canal);
-// A height laid out for 480 lines, on the present canvas.
+// A coordinate laid out for 480 lines, on the present canvas (scaled as a whole).
 int32_t Y(double n);
+// A row laid out for the frames of SUBPLOT(1, filas) on 480 lines with 24-pixel top and
+// 12-pixel bottom margins, moved to the same place of the present frames: a row in a
+// plot area keeps its fraction of that plot area's height (so it marks the same value
+// of the traces), a row in a margin its fraction of that margin.
+int32_t FILA_480(double n);
+// The row d pixels (of that layout) below the window row fila (a trace's row, FILA),
+// kept inside the plot area it falls in: a mark drawn from it never reaches a margin,
+// which the end of a sweep does not clear.
+int32_t FILA_DESDE(int32_t fila, double d);
 // TRAZO(canal, a), then TRAZO(canal, b): a stroke at the present time that, repeated
 // every step, fills the area between a and b.
 using puente3::TRAZO_DOBLE;

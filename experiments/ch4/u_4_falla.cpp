@@ -77,8 +77,11 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{1, -140.0, 20.0,
         " (Morado): inten. tiristores.  (Amarillo): iR.   (Rojo): uR.   (Verde): uT3.", "30\xA7/DIV",
-        "   T6      T5       T3    iR,vR"}},
+        ""}},
       8);
+  // Each lane's name beside it: iR and vR about 0, T3, T5, T6 on -40, -80, -120 (2.2 per
+  // ampere of the 5 A reference).
+  DIBUS::ROTULOS_DE_CARRILES(1, {{0.0, "iR,vR"}, {-34.5, "T3"}, {-74.5, "T5"}, {-114.5, "T6"}});
   puente4::SUPERPONER({8, 9, 10, 12, 13, 9, 14}, 1);
   puente4::COLOREAR({{1, 14}, {8, 5}, {9, 5}, {10, 5}, {12, 5}, {13, 10}, {9, 4}, {14, 5}});
   protocolo::CANAL_CSV(0, "uD", "V");
@@ -172,9 +175,7 @@ void GUION() {
   if (T_ABSOLUTO > 0.032 && BANDERA_VENTANA[5]) {
     gfx::SOUND(60, 100);
     DIBUS::PONER_FLECHITA(Y(190), Y(140), false);
-    NOTA(200, 150, 560, 250, "        Poco despues la tensi\xA2n de salida cae ",
-         " a cero porque a entrado en conducci\xA2n el tiristor 6 ", "       y el tiristor 3 aun sigue conduciendo.",
-         "  Han quedado unidos los dos bornes de la salida.");
+    NOTA(200, 150, 560, 250, NOTA_32_MS[0], NOTA_32_MS[1], NOTA_32_MS[2], NOTA_32_MS[3]);
     BANDERA_VENTANA[5] = false;
   }
   if (T_ABSOLUTO > 0.056 && BANDERA_VENTANA[6]) {
@@ -205,14 +206,16 @@ void PESCA() {
   ENX = puente4::COLUMNA();
   if (ALPHA < 150.0 && std::fabs(GAMA) > 10.0) {
     const double a = 30.0 + ALPHA + 1.0;  // T1 fires
-    DIBUS::ANOTAR_EVENTO(1, 30.0, a, G, ENX, Y(70), Y(38), Y(100), Y(60), ENY2, "\xE0");
-    DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, Y(100), Y(97), ENY2 - Y(22), Y(97), ENY2, "U");
-    DIBUS::ANOTAR_EVENTO(5, a + U, 210.0, G, ENX, Y(217), Y(90), Y(220), Y(190), Y(220), "Gama");
-    DIBUS::ANOTAR_EVENTO(6, a, 210.0, G, ENX, Y(80), Y(77), ENY2 - Y(66), Y(77), Y(200), "Beta");
+    const auto R = puente4::FILA_480;  // rows of the 480-line layout; ENY2 is vRS's row
+    DIBUS::ANOTAR_EVENTO(1, 30.0, a, G, ENX, R(70), R(38), R(100), R(60), ENY2, "\xE0");
+    DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, R(100), R(97), puente4::FILA_DESDE(ENY2, -22), R(97), ENY2, "U");
+    DIBUS::ANOTAR_EVENTO(5, a + U, 210.0, G, ENX, R(217), R(90), R(220), R(190), R(220), "Gama");
+    DIBUS::ANOTAR_EVENTO(6, a, 210.0, G, ENX, R(80), R(77), puente4::FILA_DESDE(ENY2, -66), R(77), R(200), "Beta");
     const double c = ALPHA - 30.0 + 1.0;  // T3 fires
-    DIBUS::ANOTAR_EVENTO(4, c, c + U, G, ENX, Y(403), Y(400), Y(433), Y(400), ENY3, "U");
+    // The overlap of T3 in the lower frame: the right-hand end mark runs up to T6's lane.
+    DIBUS::ANOTAR_EVENTO(4, c, c + U, G, ENX, R(403), R(400), R(433), R(400), ENY3, "U");
     const double b = ALPHA - 90.0 + U + 1.0;
-    DIBUS::ANOTAR_EVENTO(3, b, b + GAMA, G, ENX, Y(310), Y(307), Y(335), Y(307), Y(335), "Gama");
+    DIBUS::ANOTAR_EVENTO(3, b, b + GAMA, G, ENX, R(310), R(307), R(335), R(307), R(335), "Gama");
   }
 
   puente4::TIEMPO_DEL_TRAZO();
@@ -229,7 +232,7 @@ void PESCA() {
   traxp::TRAZO(13, puente4::TENSION_T3(PLAN, ALPHA, U, G, ESCALA_UT3, -40.0));
   puente4::TRAZO_DOBLE(8, puente4::CORRIENTE(PLAN, 5) * ESCALA_IT - 80.0, -80.0);
   puente4::TRAZO_DOBLE(14, puente4::CORRIENTE(PLAN, 6) * ESCALA_IT - 120.0, -120.0);
-  ENY3 = puente4::FILA(14) + Y(240);
+  ENY3 = puente4::FILA(14);
 
   puente4::CERRAR_BARRIDO(15);
 }

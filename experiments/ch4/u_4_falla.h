@@ -3,6 +3,8 @@
 // supply, explains each stage in note windows and then hands the controls to the user.
 #pragma once
 
+#include <array>
+
 namespace U_4_FALLA {
 
 extern double TENSION;     // peak phase voltage (V): 100, 30 during the dip
@@ -23,6 +25,15 @@ extern bool CONTROLES_CREADOS;  // the script has handed the three controls to t
 // side taken by its absolute value, mirrored above 90 degrees of firing angle, and
 // |end - ALPHA|; a right-hand side between -1e-5 and 1e-6 counts as 1e-6.
 double SOLAPAMIENTO(double ALPHA, double l, double i, double tension);
+
+// The note of the script's 32nd millisecond (code page 437): what the failed commutation
+// has left conducting. Thyristor 3 never blocked and thyristor 2, the lower valve it
+// conducted with, keeps the current too, so the output follows the line voltage vST.
+inline constexpr std::array<const char*, 4> NOTA_32_MS{
+    "     Poco despu\x82s la tensi\xA2n de salida se hace",
+    " positiva: el tiristor 3 sigue conduciendo con el",
+    " tiristor 2 y la salida sigue a la tensi\xA2n de",
+    " l\xA1nea S-T. La intensidad de la carga crece."};
 
 void RUN_4_FALLA();
 

@@ -1,6 +1,8 @@
 // u_4_modinv - six-pulse bridge in inverter mode with commutation-failure detection.
 #include "experiments/ch4/u_4_modinv.h"
 
+#include <iostream>
+
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
 #include "experiments/ch4/puente4.h"
@@ -15,11 +17,11 @@ double TENSION = 311.0, L_CONMU = 0.05, ALPHA = 126.0, U = 1.0, GAMA = 0.0, BETA
 double INTENSIDAD = 0.0, GRADOS = 0.0, T_FALLA = 0.0;
 bool FALLA = false;
 
-bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, double T) {
+bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, bool completa, double T) {
   double vector_u = a_fin;
   d.U = vector_u - ALPHA;
   bool nueva = false;
-  if (ALPHA > d.ALPHA_VIEJO && d.U <= d.U_VIEJO) {
+  if (!completa && !d.FALLA) {
     gfx::SOUND(500, 100);
     vector_u = 360.0 - vector_u;
     d.U = vector_u - ALPHA;
@@ -34,15 +36,20 @@ bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, double T) {
     d.BETA = 180.0 - ALPHA;
   }
   if (ALPHA < 120.0) d.FALLA = false;
-  d.ALPHA_VIEJO = ALPHA;
   d.U_VIEJO = d.U;
   return nueva;
+}
+
+bool NOTA_DEBIDA(const Deteccion& d, double T, double ventana) {
+  if (!d.FALLA_VENTANA) return false;
+  double transcurrido = T - d.T_FALLA;
+  if (transcurrido < 0.0) transcurrido += ventana;  // the window wrapped in between
+  return transcurrido > 0.002;
 }
 
 namespace {
 
 using puente4::PLAN;
-using puente4::Y;
 using variable::V;
 
 // The scales of the lower frame's traces (per ampere, per volt).
@@ -51,6 +58,13 @@ constexpr double ESCALA_IR = 10.0, ESCALA_IT = 40.0, ESCALA_UR = 0.08 * 0.321, E
 Deteccion DET;
 bool PRIMER_CICLO = true;
 int32_t ENY1 = 0, ENY2 = 0;
+
+// A batch run has nobody to see the note: the failure is told on standard error.
+void INFORMAR_EN_LOTE() {
+  if (!protocolo::LOTE().activo) return;
+  std::cerr << "U_4_MODINV: FALLA POR CONMUTACION at t = " << variable::T << " s (alpha " << ALPHA
+            << ", L_CONMU " << L_CONMU * 1000.0 << " mH): the commutation cannot complete\n";
+}
 
 void INICIALIZACION_PARAMETROS() {
   PRIMER_CICLO = true;
@@ -84,8 +98,11 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{1, -140.0, 20.0,
         " (Morado): inten. tiristores.  (Amarillo): iR.   (Rojo): uR.   (Verde): uT3.", " 30\xA7/DIV",
-        "     T3          T1       iR,vR"}},
+        ""}},
       8);
+  // Each lane's name beside it: iR and vR about 0, T1 on -60 and T3 on -120 (40 per
+  // ampere of the 1 A source).
+  DIBUS::ROTULOS_DE_CARRILES(1, {{0.0, "iR,vR"}, {-40.0, "T1"}, {-100.0, "T3"}});
   puente4::SUPERPONER({8, 9, 10, 11}, 1);
   puente4::COLOREAR({{1, 14}, {8, 12}, {9, 5}, {10, 5}, {11, 10}});
   protocolo::CANAL_CSV(0, "uD", "V");
@@ -101,12 +118,13 @@ void INICIO() {
 void PESCA() {
   GRADOS = puente4::GRADOS_DE(variable::T);
   const double G = GRADOS;
-  if (DET.FALLA_VENTANA && variable::T > DET.T_FALLA + 0.002) {
-    DIBUS::PONER_VENTANA(100, 100, 300, 200, "  FALLA POR CONMUTACION", "",
-                         "Disminuya el valor de alpha ", " por debajo de 120 grados.");
+  if (NOTA_DEBIDA(DET, variable::T, variable::TFINAL - variable::TINICIAL)) {
+    DIBUS::PONER_VENTANA(100, 100, 300, 200, NOTA_FALLA[0], NOTA_FALLA[1], NOTA_FALLA[2], NOTA_FALLA[3]);
     DET.FALLA_VENTANA = false;
   }
-  DETECTAR(DET, ALPHA, puente4::FIN_DE_CONMUTACION(ALPHA, L_CONMU, INTENSIDAD, TENSION), variable::T);
+  const bool completa = puente4::COSENO(ALPHA, L_CONMU, INTENSIDAD, TENSION) >= -1.0;
+  if (DETECTAR(DET, ALPHA, puente4::FIN_DE_CONMUTACION(ALPHA, L_CONMU, INTENSIDAD, TENSION), completa, variable::T))
+    INFORMAR_EN_LOTE();
   U = DET.U;
   GAMA = DET.GAMA;
   BETA = DET.BETA;
@@ -118,13 +136,14 @@ void PESCA() {
   if (!FALLA) {
     ENX = puente4::COLUMNA();
     const double a = 30.0 + ALPHA + 1.0;  // T1 fires
-    DIBUS::ANOTAR_EVENTO(1, 30.0, a, G, ENX, Y(70), Y(38), Y(100), Y(60), ENY2, "\xE0");
-    DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, Y(100), Y(97), ENY2 - Y(22), Y(97), ENY2, "U");
-    DIBUS::ANOTAR_EVENTO(4, a, a + U, G, ENX, Y(377), Y(360), Y(380), Y(310), Y(380), "U");
-    DIBUS::ANOTAR_EVENTO(5, a + U, 210.0, G, ENX, Y(217), Y(90), Y(220), Y(190), Y(220), "Gama");
-    DIBUS::ANOTAR_EVENTO(6, a, 210.0, G, ENX, Y(80), Y(77), ENY2 - Y(66), Y(77), Y(200), "Beta");
+    const auto R = puente4::FILA_480;  // rows of the 480-line layout; ENY2 is vRS's row
+    DIBUS::ANOTAR_EVENTO(1, 30.0, a, G, ENX, R(70), R(38), R(100), R(60), ENY2, "\xE0");
+    DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, R(100), R(97), puente4::FILA_DESDE(ENY2, -22), R(97), ENY2, "U");
+    DIBUS::ANOTAR_EVENTO(4, a, a + U, G, ENX, R(377), R(360), R(380), R(310), R(380), "U");
+    DIBUS::ANOTAR_EVENTO(5, a + U, 210.0, G, ENX, R(217), R(90), R(220), R(190), R(220), "Gama");
+    DIBUS::ANOTAR_EVENTO(6, a, 210.0, G, ENX, R(80), R(77), puente4::FILA_DESDE(ENY2, -66), R(77), R(200), "Beta");
     const double b = ALPHA - 90.0 + U + 1.0;  // end of the commutation from T1 to T3
-    DIBUS::ANOTAR_EVENTO(3, b, b + GAMA, G, ENX, Y(373), Y(370), Y(433), Y(370), Y(433), "Gama");
+    DIBUS::ANOTAR_EVENTO(3, b, b + GAMA, G, ENX, R(373), R(370), R(433), R(370), R(433), "Gama");
   }
 
   puente4::TIEMPO_DEL_TRAZO();

@@ -17,11 +17,12 @@ extern bool FALLA;         // a commutation failure is being reported
 extern double T_FALLA;     // time of the step that detected the last failure (s)
 
 // The failure detection of one step, on its state: the overlap from the end of the
-// commutation a_fin (degrees, by the overlap formula); a raise of the firing angle that
-// does not make the overlap grow is a failure (a beep, the mirrored end 360 - a_fin, the
-// note window due 2 ms later); below 120 degrees the failure state ends.
+// commutation a_fin (degrees, by the overlap formula). A step at which the commutation
+// cannot complete (completa false: cos(alpha) - 2 W L I / (sqrt(3) U) below -1, whether
+// the firing angle or the inductance was raised, or the run started there) while no
+// failure is being reported is a new failure: a beep, the mirrored end 360 - a_fin, the
+// note window due 2 ms later. Below 120 degrees the failure state ends.
 struct Deteccion {
-  double ALPHA_VIEJO = 300.0;  // so that the first step cannot report a failure
   double U_VIEJO = 0.0;
   bool FALLA = false;
   bool FALLA_VENTANA = false;
@@ -29,7 +30,13 @@ struct Deteccion {
   double U = 1.0, GAMA = 0.0, BETA = 0.0;
 };
 // True when this step detected a new failure.
-bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, double T);
+bool DETECTAR(Deteccion& d, double ALPHA, double a_fin, bool completa, double T);
+// True when the note of a detected failure is due at time T: 2 ms after T_FALLA, counted
+// across the wrap of the time window (of length ventana) that may lie between them.
+bool NOTA_DEBIDA(const Deteccion& d, double T, double ventana);
+// The note's four lines (code page 437).
+inline constexpr const char* NOTA_FALLA[4] = {"  FALLA POR CONMUTACION", "", "Disminuya el valor de alpha ",
+                                              " por debajo de 120 grados."};
 
 void RUN_4_MODINV();
 

@@ -19,7 +19,6 @@ double GRADOS = 0.0, VALOR_MEDIO_UD = 0.0;
 namespace {
 
 using puente4::PLAN;
-using puente4::Y;
 using variable::V;
 
 double CADA_10 = 1.0;  // colour alternation counter, 1.0 to 3.0
@@ -50,7 +49,8 @@ void INICIO() {
   puente4::PANTALLA({16, 4, 0.0, 0.02, 1e-05, 3}, {0.027692448661, -1.1426359745, 1.1149435258});
   puente4::DEFINIR_MARCOS({{0, -600.0, 150.0, puente4::TITULO_UD_Y_LINEAS, "30\xA7/DIV", "150 V/DIV"}}, 8);
   puente4::SUPERPONER({3, 4, 5, 6, 7, 8, 17}, 0);
-  puente4::COLOREAR({{0, 1}, {3, 0}, {4, 5}, {5, 12}, {6, 6}, {7, 14}, {8, 7}, {17, 12}});
+  // vTS in dark grey: light grey (the background of the frames) would hide it.
+  puente4::COLOREAR({{0, 1}, {3, 0}, {4, 5}, {5, 12}, {6, 6}, {7, 14}, {8, 8}, {17, 12}});
   puente4::DEFINIR_MARCOS(
       {{1, -360.0, 90.0,
         "Tension en nodo (Ua) durante la conmutacion de 1 a 3.  Tension de conmutacion ",
@@ -61,8 +61,12 @@ void INICIO() {
   puente4::DEFINIR_MARCOS(
       {{2, -350.0, 50.0,
         "(Amarillo):intensidades de tiristores.    (Rojo):intensidad de la fase R", "30\xA7/DIV",
-        "  6  5 4 3  2 1 iR"}},
+        ""}},
       8);
+  // Each thyristor's number beside its lane (K on -50 K, 22 per ampere of the 1 A load),
+  // iR beside its positive half above 0.
+  DIBUS::ROTULOS_DE_CARRILES(2, {{11.0, "iR"}, {-39.0, "1"}, {-89.0, "2"}, {-139.0, "3"}, {-189.0, "4"},
+                                 {-239.0, "5"}, {-289.0, "6"}});
   puente4::SUPERPONER({11, 12, 13, 14, 15, 16}, 2);
   puente4::COLOREAR({{2, 14}, {11, 14}, {12, 14}, {13, 14}, {14, 14}, {15, 14}, {16, 4}});
   // The CSV columns in physical units: the thyristor lanes drawn at 22 per ampere.
@@ -93,19 +97,23 @@ void PESCA() {
   const bool impar = static_cast<int>(CADA_10) % 2 == 1;
   U = puente4::SOLAPAMIENTO(ALPHA, L_CONMU, INTENSIDAD, TENSION);
 
+  const auto R = puente4::FILA_480;
   const int32_t ENX = puente4::COLUMNA();
   const double a = 150.0 + ALPHA;  // T3 fires: S takes the positive rail from R
-  DIBUS::ANOTAR_EVENTO(1, 150.0, a, G, ENX, Y(70), Y(38), Y(75), ENY1, Y(75), "\xE0");
-  DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, Y(100), ENY1, Y(103), ENY1, Y(103), "U");
-  DIBUS::ANOTAR_EVENTO(3, 150.0, a, G, ENX, Y(260), Y(218), Y(265), ENY1 + Y(180), Y(265), "\xE0");
-  DIBUS::ANOTAR_EVENTO(4, a, a + U, G, ENX, Y(280), ENY5 + Y(158), Y(283), Y(283), ENY5 + Y(158), "U");
-  DIBUS::ANOTAR_EVENTO(5, 150.0, 330.0, G, ENX, Y(295), Y(235), Y(295), Y(298), Y(235), "   180\xA7");
-  DIBUS::ANOTAR_EVENTO(6, a, a + U, G, ENX, Y(420), Y(400), Y(425), Y(394), Y(425), "U");
-  DIBUS::ANOTAR_TEXTO(1, 90.0, G, ENX - 5, Y(192), 4, "UR");
-  DIBUS::ANOTAR_TEXTO(2, 210.0, G, ENX - 5, Y(192), 0, "US");
-  DIBUS::ANOTAR_TEXTO(3, 330.0, G, ENX - 5, Y(192), 1, "UT");
-  DIBUS::ANOTAR_TEXTO(4, 240.0, G, ENX - 5, Y(201), 14, "uk");
-  DIBUS::ANOTAR_TEXTO(5, a + 5.0, G, ENX - 5, ENY5 + Y(142), 10, "ua");
+  // Rows of the 480-line layout; ENY1 is uD's row in frame 0, ENY5 ua's row in frame 1.
+  DIBUS::ANOTAR_EVENTO(1, 150.0, a, G, ENX, R(70), R(38), R(75), ENY1, R(75), "\xE0");
+  DIBUS::ANOTAR_EVENTO(2, a, a + U, G, ENX, R(100), ENY1, R(103), ENY1, R(103), "U");
+  DIBUS::ANOTAR_EVENTO(3, 150.0, a, G, ENX, R(260), R(218), R(265), puente4::FILA_DESDE(ENY1, 178), R(265), "\xE0");
+  // The overlap on ua: both end marks run from the dimension line up to the ua trace.
+  const int32_t sobre_ua = puente4::FILA_DESDE(ENY5, -3);
+  DIBUS::ANOTAR_EVENTO(4, a, a + U, G, ENX, R(280), sobre_ua, R(283), R(283), sobre_ua, "U");
+  DIBUS::ANOTAR_EVENTO(5, 150.0, 330.0, G, ENX, R(295), R(235), R(295), R(298), R(235), "   180\xA7");
+  DIBUS::ANOTAR_EVENTO(6, a, a + U, G, ENX, R(420), R(400), R(425), R(394), R(425), "U");
+  DIBUS::ANOTAR_TEXTO(1, 90.0, G, ENX - 5, R(192), 4, "UR");
+  DIBUS::ANOTAR_TEXTO(2, 210.0, G, ENX - 5, R(192), 0, "US");
+  DIBUS::ANOTAR_TEXTO(3, 330.0, G, ENX - 5, R(192), 1, "UT");
+  DIBUS::ANOTAR_TEXTO(4, 240.0, G, ENX - 5, R(201), 14, "uk");
+  DIBUS::ANOTAR_TEXTO(5, a + 5.0, G, ENX - 5, puente4::FILA_DESDE(ENY5, -19), 10, "ua");
 
   puente4::TIEMPO_DEL_TRAZO();
   puente4::TRAZO_DOBLE(0, V[4], 0.0);

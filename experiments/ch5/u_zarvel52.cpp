@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
 #include "experiments/ch5/senal5.h"
 #include "gfx/graph.h"
+#include "panel/dibus.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
 
@@ -31,6 +33,8 @@ void REPARTIR(double control, double& alpha1, double& alpha2) {
 }
 
 namespace {
+// The lanes of the currents' frame: iR1 on the baseline 2, iR2 on 5, the sum on 9.
+const std::vector<DIBUS::Carril> CARRILES{{2.0, "iR1"}, {5.0, "iR2"}, {9.0, "iRt"}};
 
 using senal5::ORIGENX;
 using senal5::ORIGENY;
@@ -80,9 +84,10 @@ void INICIO() {
   senal5::PREPARAR_PANTALLA(4);
   protocolo::DEFINIR_MARCOS(
       {{0, -600.0, 100.0, "ud1(rojo), ud2(azul)  y ud = ud1+ud2 (amarillo)", "30\xA7/DIV", "100 V/DIV"},
-       {1, 0.0, 1.0, "La iR que ve la red es iR1+iR2.", "30\xA7/DIV", "  iR2  iR1    iRt", false},
+       {1, 0.0, 1.0, "La iR que ve la red es iR1+iR2.", "30\xA7/DIV", "", false},
        senal5::MARCO_DEL_DIAGRAMA},
       12);
+  DIBUS::ROTULOS_DE_CARRILES(1, CARRILES);
   protocolo::SUPERPONER({3, 4}, 0);
   protocolo::SUPERPONER({5, 6}, 1);
   protocolo::COLOREAR({{0, 4}, {3, 1}, {4, 14}, {1, 4}, {5, 1}, {6, 14}});

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
@@ -155,6 +156,17 @@ void TRAZAR_DISPAROS(const SeisCanales& canales_b, const SeisCanales& canales_a,
   }
 }
 
+int32_t COLUMNA(int32_t canal) { return traxp::PUNTOX() + traxp::CANAL[canal].XP1 + 1; }
+
+int32_t FILA(int32_t canal) { return traxp::PUNTOY() + traxp::CANAL[canal].YP1; }
+
+void ROTULAR_DISPAROS(int32_t canal, double alto) {
+  std::vector<DIBUS::Carril> carriles;
+  for (int32_t K = 1; K <= 12; ++K)
+    carriles.push_back({-10.0 * K + alto / 2.0, std::to_string(K <= 6 ? K : K - 6)});
+  DIBUS::ROTULOS_DE_CARRILES(canal, carriles);
+}
+
 void ANOTAR_ALPHA(int32_t numero, double desde, double hasta, double grados, int32_t enx,
                   int32_t y, int32_t y1a, int32_t y1b, int32_t y2a, int32_t y2b) {
   using protocolo::PIX;
@@ -208,6 +220,7 @@ constexpr SeisCanales DISPAROS_A{21, 22, 23, 24, 25, 26};
 
 // The power spectrum of the network current, bars 0 to 26, on channel 5.
 void espectro_de_potencia(const memorias::TMEMORIA& mem) {
+  DIBUS::BORRAR_ROTULO_Y(5, traxp::MARRON);  // the scale's label changes with the spectrum
   traxp::GRIDX = 26;
   PlotMems::PLOTMEM_ESPECTRODEPOTENCIABAR(5, mem, 0, 26, traxp::ROJO, traxp::AZUL);
 }
@@ -217,18 +230,23 @@ void espectro_de_potencia(const memorias::TMEMORIA& mem) {
 void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id) {
   traxp::SUBPLOT(2, 3);
   protocolo::DEFINIR_MARCOS(
-      {{0, -900.0, 100.0, " (Rosa): U_xy     (Amarillo): U_uv", " ENTRADA",
-        "100 V/DIV.  S  R  T"},
+      {{0, -900.0, 100.0, " (Rosa): U_xy     (Amarillo): U_uv", " ENTRADA", ""},
        {1, -500.0, 50.0, "(Amari): i_U  (Rojo): i_V  (Blan): i_X", "30\xA7 /DIV", ""},
        {2, -420.0, 70.0, "(Rojo): u_R (RED)  (Amari): i_R (RED)", "30\xA7 /DIV", "70 VOL/Div."},
        {3, -240.0, 120.0, "(Azul): Ud. (Marron): U1  (Amari): U2 ", "30\xA7 /DIV",
-        "100 VOL/Div.      id"},
+        ROTULO_Y_UD},
        {4, -120.0, 10.0, "Disparos: (Verde): A  (Marron): B", "30\xA7 /DIV",
-        "6.5.4.3.2.1.6.5.4.3.2.1"},
+        ""},
        {5, 0.0, 1.0, "Armonicos de la intensidad de fase R", nullptr, "", false, false}},
       12);
-  // The harmonic numbers under their bars, wherever the canvas puts them.
+  // The harmonic numbers under their bars, wherever the canvas puts them; the gate
+  // blocks' numbers beside their lanes.
   PlotMems::ROTULO_ARMONICOS(5, 27, 0, "1 5 10 15 20 25");
+  ROTULAR_DISPAROS(4, 3.0);
+  // The input frame holds two scales: the phase voltages drawn at 0.6 about 0 (100 per
+  // division: 167 V) and the line voltages at 0.4 about -600 (250 V): each states its
+  // own beside its traces, the two kept apart.
+  DIBUS::ROTULOS_DE_CARRILES(0, {{100.0, ROTULO_Y_FASES}, {-700.0, ROTULO_Y_LINEAS}});
   protocolo::SUPERPONER({6, 7, 8, 9}, 0);
   protocolo::SUPERPONER({10, 11}, 1);
   protocolo::SUPERPONER({12}, 2);

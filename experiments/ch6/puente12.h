@@ -9,9 +9,9 @@
 //           [six-frame screen] [theory and CSV names] [run and panel]
 //
 // Screen coordinates. Heights of annotations are laid out for a screen of 480 lines and
-// go through protocolo::PIX; so does the 244-pixel offset of the right column of the
-// six-frame screen. The small offsets from the plotter's last point (+24, +25, +22) stay
-// as they are.
+// go through protocolo::PIX. The columns and rows of the present sample are taken from the
+// plotter and the traced frame's own edges (COLUMNA, FILA), so that the dimension lines
+// stand on the events they mark at any canvas size and in either column of frames.
 #pragma once
 
 #include <array>
@@ -137,6 +137,13 @@ void VENTANA(double DTMAX0, bool inductancias, bool con_carga_l, double x0_carga
 using SeisCanales = std::array<int32_t, 6>;
 void TRAZAR_DISPAROS(const SeisCanales& canales_b, const SeisCanales& canales_a, double alto,
                      double ALPHA);
+// The window column one pixel right of the sample drawn last, which was drawn on channel
+// canal (PUNTOX is relative to that channel's frame), and the window row of that sample.
+int32_t COLUMNA(int32_t canal);
+int32_t FILA(int32_t canal);
+// The lane numbers of the gate blocks beside frame canal: for K = 1..6 "K" at the middle
+// of the block of height alto on -10 K, and again on -10 (6 + K).
+void ROTULAR_DISPAROS(int32_t canal, double alto);
 // The dimension line of a firing delay at heights given on the 480-line screen.
 void ANOTAR_ALPHA(int32_t numero, double desde, double hasta, double grados, int32_t enx,
                   int32_t y, int32_t y1a, int32_t y1b, int32_t y2a, int32_t y2b);
@@ -160,9 +167,19 @@ void CERRAR_MEMORIAS(Comunes& g, void (*espectro)(const memorias::TMEMORIA&));
 // are traced escala_corrientes times, the load current escala_id times.
 void PANTALLA_SEIS_MARCOS(double escala_corrientes, double escala_id);
 // What differs between them per step.
+// The Y label of the six-frame screen's output frame (3): the voltages drawn as they are
+// on a grid of 120 V per division, the load current beside them.
+inline constexpr const char* ROTULO_Y_UD = "120 VOL/Div.      id";
+// The input frame's labels, beside the phase voltages (drawn at 0.6 on 100 per division)
+// and the line voltages (at 0.4).
+inline constexpr const char* ROTULO_Y_FASES = "167 V/DIV";
+inline constexpr const char* ROTULO_Y_LINEAS = "250 V/DIV";
+// The channel traced last in a step of the six-frame screen (a gate lane of frame 4, in
+// the right-hand column).
+constexpr int32_t ULTIMO_CANAL_SEIS_MARCOS = 26;
 struct SeisMarcos {
   double K_SOLAPE;          // K of the overlap, from INTENSIDAD and L_CONMU
-  int32_t enx;              // column of the annotations
+  int32_t enx;              // column of the annotations (COLUMNA of the last traced channel)
   double escala_corrientes;  // bridge input currents: their 0.01 ohm sensors' voltages, per volt
   double R_CARGA;           // load resistor (current = (V[4] - V[11]) / R_CARGA)
   double escala_id;         // the load current's trace, per ampere

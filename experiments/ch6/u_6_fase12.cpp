@@ -151,12 +151,13 @@ void INICIO() {
   protocolo::DEFINIR_MARCOS(
       {{0, -230.0, 120.0,
         " (Azul): u_d      (Rojo): i_d      (Verde): Salida A      (Marron): Salida B",
-        " SALIDA", "100 V/DIV.  "}},
+        " SALIDA", ROTULO_Y_SALIDA}},
       12);
   protocolo::SUPERPONER({1, 2, 3}, 0);
   protocolo::COLOREAR({{0, traxp::AZUL}, {2, traxp::VERDECLARO}, {3, traxp::ROJOCLARO},
                        {1, traxp::MARRON}});
-  // The CSV in physical units; "A" is the star-fed bridge here (green), as in the legend.
+  // The CSV in physical units. "A" is the delta-fed bridge, as in the chapter's other
+  // units and in the diagram "Convertidor A" beside the scope: green, udA.
   protocolo::CANAL_CSV(3, "id", "A", 110.0 * R_CARGA);  // (V[4] - V[11]) * 110
   protocolo::CANAL_CSV(0, "ud", "V");
   protocolo::CANAL_CSV(1, "udB", "V");
@@ -217,10 +218,12 @@ bool dibujar_fasor(const Diagrama& d, int32_t k, int32_t& xc, int32_t& yc, int32
 
 void PINTA_VECTORES_DE_LOS_2_CONVERTIDORES() {
   const int32_t inicio_sector = static_cast<int32_t>(std::trunc(60.0 + G.ALPHA));
+  // A is the delta-fed bridge, charted in green as its output on the scope; B the
+  // star-fed one, 30 degrees behind, in brown.
   const Diagrama a{ORIGENX, 0.0,   X_ANTERIORA, Y_ANTERIORA, true,
-                   120.0 + G.ALPHA, 155,        6};
+                   120.0 + G.ALPHA, 155,        10};
   const Diagrama b{CENTRO_B, -30.0,  X_ANTERIORB, Y_ANTERIORB, false,
-                   std::trunc(120.0 + G.ALPHA), 378, 10};
+                   std::trunc(120.0 + G.ALPHA), 378, 6};
   int32_t n = 0;
   int32_t k = 0;
   for (k = 0; k <= 5; ++k) {
@@ -388,9 +391,9 @@ void PINTA_VECTORES_TOTALES(int32_t XA, int32_t YA, int32_t XB, int32_t YB, int3
   marcas_de_sector(CENTRO_B, ALPHA_V, false);
   ALPHA_V = G.ALPHA;
   gfx::SETLINESTYLE(0, 0, 3);
-  gfx::SETCOLOR(6);
-  marcas_de_sector(ORIGENX, G.ALPHA, true);
   gfx::SETCOLOR(10);
+  marcas_de_sector(ORIGENX, G.ALPHA, true);
+  gfx::SETCOLOR(6);
   marcas_de_sector(CENTRO_B, G.ALPHA, true);
   gfx::SETCOLOR(1);
   arco(ox, oy, rnd(75.0 + G.ALPHA), rnd(105.0 + G.ALPHA), 85);
@@ -409,7 +412,7 @@ void PESCA() {
   G.U = 0.2;
   PRIMER_PUNTO = false;
   // The firing delay, then the 60 degrees that follow it.
-  const int32_t enx = traxp::PUNTOX() + 25;
+  const int32_t enx = puente12::COLUMNA(2);
   DIBUS::ANOTAR_EVENTO(1, 30.0, 30.0 + G.ALPHA, G.GRADOS, enx, PIX(130), PIX(133), ENY1,
                        PIX(133), ENY1, "\xE0");
   DIBUS::ANOTAR_EVENTO(2, 30.0 + G.ALPHA + 1.0, 30.0 + G.ALPHA + 1.0 + 60.0, G.GRADOS, enx,
@@ -419,10 +422,10 @@ void PESCA() {
   traxp::TRAZO(3, (V[puente12::SALIDA] - V[puente12::CARGA]) * 110.0);
   traxp::TRAZO(0, puente12::UD());
   gfx::SETLINESTYLE(0, 0, 0);
-  traxp::TRAZO(1, puente12::UD_B());
-  traxp::TRAZO(2, puente12::UD_A());
+  traxp::TRAZO(1, puente12::UD_A());  // Salida B, brown: the star-fed bridge
+  traxp::TRAZO(2, puente12::UD_B());  // Salida A, green: the delta-fed bridge
   gfx::SETLINESTYLE(0, 0, 3);
-  ENY1 = traxp::PUNTOY() + 22;
+  ENY1 = puente12::FILA(2);
   if (!puente12::CERRAR_BARRIDO(3)) return;
   puente12::CERRAR_MEMORIAS(G, nullptr);
 }

@@ -14,6 +14,9 @@ namespace U_6_FASE12 {
 // ALPHA (from its control), GRADOS, U, IR_RED, INTENSIDAD, VALOR_MEDIO_UD, L_CONMU = 0 and
 // the memory of the output voltage (MEM1).
 extern puente12::Comunes G;
+// The Y label of the output frame: the output voltage is drawn as it is on a grid of
+// 120 V per division.
+inline constexpr const char* ROTULO_Y_SALIDA = "120 V/DIV.  ";
 extern bool CONMUTACION;  // false: the series elements are shorts
 extern bool PRIMER_PUNTO;  // no step has been drawn yet
 
@@ -38,7 +41,7 @@ extern double ALPHA_VIEJO, ALPHA_V;
 // Electrical and firing angle at the last commutation of either bridge, electrical
 // angle at the last commutation of A.
 extern double GRADOS_INICIALES, ALPHA_INICIAL, GRADOS_INICIALES_A;
-extern int32_t ENY1;  // row 22 pixels below the last point of the last step
+extern int32_t ENY1;  // window row of the output trace's point of the last step
 
 // Phase colours of the phasors k = 0..5 of either bridge.
 inline constexpr std::array<int32_t, 6> COLORES_DE_FASE{12, 0, 1, 13, 8, 11};

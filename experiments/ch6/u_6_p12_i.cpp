@@ -5,6 +5,7 @@
 #include "engine/variable.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
+#include "panel/dibus.h"
 #include "scope/plotmems.h"
 #include "scope/memorias.h"
 #include "scope/traxp.h"
@@ -47,6 +48,7 @@ void INICIO() {
 
 // The rms spectrum of the network current, bars 0 to 40, on channel 1.
 void espectro(const memorias::TMEMORIA& mem) {
+  DIBUS::BORRAR_ROTULO_Y(1, traxp::MARRON);  // the scale's label changes with the spectrum
   traxp::GRIDX = 41;
   PlotMems::PLOTMEM_ESPECTROUNBAR(1, mem, 0, 40, traxp::ROJOCLARO, traxp::AZUL);
 }
@@ -57,7 +59,7 @@ void PESCA() {
   G.MEM2->TIC(variable::T, V[puente12::SALIDA]);
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   G.U = puente12::SOLAPE(G.ALPHA, puente12::W * G.L_CONMU * 2.0 * G.INTENSIDAD / puente12::E_LINEA);
-  puente12::ANOTAR_ALPHA(1, 180.0, 180.0 + G.ALPHA, G.GRADOS, traxp::PUNTOX() + 25, 60, 57, 120, 57,
+  puente12::ANOTAR_ALPHA(1, 180.0, 180.0 + G.ALPHA, G.GRADOS, puente12::COLUMNA(2), 60, 57, 120, 57,
                          120);
   traxp::TRAXP_T = variable::T;
   puente3::TRAZO_DOBLE(0, G.IR_RED * 150.0, 0.0);

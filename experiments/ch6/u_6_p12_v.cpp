@@ -40,11 +40,12 @@ void INICIO() {
   protocolo::DEFINIR_MARCOS(
       {{0, -240.0, 120.0,
         " (Azul): u_d    (Rojo): i_d      (Amarillo): Salida A     (Marron): Salida B",
-        " SALIDA", "100 V/DIV.  "},
+        " SALIDA", ROTULO_Y_SALIDA},
        {1, -120.0, 10.0,
         " Disparo de los semiconductores: (Amarillo): Circuito A   (Marron): Circuito B",
-        "30\xA7 /DIV", "6  5  4 3  2  1  6  5 4  3  2  1"}},
+        "30\xA7 /DIV", ""}},
       12);
+  puente12::ROTULAR_DISPAROS(1, 6.0);
   protocolo::SUPERPONER({2, 3, 4, 5, 6, 7, 8, 9, 10}, 0);
   protocolo::SUPERPONER({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, 1);
   protocolo::COLOREAR({{0, traxp::AZUL}, {2, traxp::ROJOCLARO}, {3, traxp::AMARILLO},
@@ -67,11 +68,13 @@ void PESCA() {
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   G.MEM1->TIC(variable::T, V[puente12::SALIDA]);
   G.U = puente12::SOLAPE(G.ALPHA, puente12::W * G.L_CONMU * 2.0 * G.INTENSIDAD / puente12::E_LINEA);
-  const int32_t enx = traxp::PUNTOX() + 25;
+  const int32_t enx = puente12::COLUMNA(DISPAROS_A[5]);
   // The first dimension line reaches down to the output voltage traced at the last step.
   DIBUS::ANOTAR_EVENTO(1, 30.0, 30.0 + G.ALPHA, G.GRADOS, enx, PIX(210), PIX(207), ENY1, PIX(207),
                        ENY1, "\xE0");
-  puente12::ANOTAR_ALPHA(2, 30.0, 30.0 + G.ALPHA, G.GRADOS, enx, 372, 250, 250, 250, 250);
+  // The delay again across the gate frame; its end marks stay on the line (at 250 they
+  // would fall in the frame's title margin, which no sweep clears).
+  puente12::ANOTAR_ALPHA(2, 30.0, 30.0 + G.ALPHA, G.GRADOS, enx, 372, 372, 372, 372, 372);
   traxp::TRAXP_T = variable::T;
   for (int32_t c = 5; c <= 10; ++c) traxp::TRAZO(c, 0.0);
   gfx::SETLINESTYLE(0, 0, 3);
@@ -80,7 +83,7 @@ void PESCA() {
   gfx::SETLINESTYLE(0, 0, 0);
   traxp::TRAZO(3, puente12::UD_B());
   traxp::TRAZO(4, puente12::UD_A());
-  ENY1 = traxp::PUNTOY() + 22;
+  ENY1 = puente12::FILA(4);
   puente12::TRAZAR_DISPAROS(DISPAROS_B, DISPAROS_A, 6.0, G.ALPHA);
   if (!puente12::CERRAR_BARRIDO(21)) return;
   puente12::CERRAR_MEMORIAS(G, nullptr);

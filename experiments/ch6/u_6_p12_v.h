@@ -11,9 +11,12 @@ namespace U_6_P12_V {
 // ALPHA, L_CONMU (from their controls), GRADOS, U, IR_RED, INTENSIDAD, VALOR_MEDIO_UD and
 // the memory of the output voltage (MEM1).
 extern puente12::Comunes G;
+// The Y label of the output frame: the output voltage is drawn as it is on a grid of
+// 120 V per division.
+inline constexpr const char* ROTULO_Y_SALIDA = "120 V/DIV.  ";
 extern double R_CARGA, L_CARGA;  // load (ohm, H), from their controls
 extern bool CONMUTACION;         // the series elements are inductances
-extern int32_t ENY1;             // row 22 pixels below the last point of the last step
+extern int32_t ENY1;             // window row of the output trace's point of the last step
 
 void INICIALIZACION_PARAMETROS();
 void RUN_6_P12_V();

@@ -37,7 +37,7 @@ void PESCA() {
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   puente12::PASO_SEIS_MARCOS(
       G, {puente12::W * G.L_CONMU * G.INTENSIDAD / puente12::TENSION_FASE,
-          traxp::PUNTOX() + 24 + protocolo::PIX(244), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
+          puente12::COLUMNA(puente12::ULTIMO_CANAL_SEIS_MARCOS), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
 }
 
 void PANEL() {

@@ -38,7 +38,7 @@ void PESCA() {
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   puente12::PASO_SEIS_MARCOS(
       G, {puente12::W * G.L_CONMU * 2.0 * G.INTENSIDAD / (puente12::RAIZ3 * TENSION),
-          traxp::PUNTOX() + 25 + protocolo::PIX(244), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
+          puente12::COLUMNA(puente12::ULTIMO_CANAL_SEIS_MARCOS), ESCALA_CORRIENTES, R_CARGA, ESCALA_ID});
 }
 
 void PANEL() {

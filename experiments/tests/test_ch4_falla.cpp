@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "experiments/ch4/u_4_falla.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "gfx/graph.h"
+#include "experiments/ch4/puente4.h"
 #include "panel/dibus.h"
 
 namespace {
@@ -76,6 +78,50 @@ TEST(Falla, CorrienteRegulada) {
     integral += (tr.col.at("id [A]")[i] + tr.col.at("id [A]")[i - 1]) / 2.0 * (tr.t[i] - tr.t[i - 1]);
   const double id = integral / (tr.t.back() - tr.t.front());
   EXPECT_NEAR(id, 5.0, 5.0 / 10.0 + 0.3);
+}
+
+// The picture at both canvases late in the second sweep (the failure) and in the fourth
+// (the controls handed over): no mark in a margin, none running off the frames (the
+// lower "U" end mark stops at T6's lane).
+class FallaPantalla : public testing::TestWithParam<std::tuple<int, int, int>> {};
+
+TEST_P(FallaPantalla, CotasDentroDeLosMarcos) {
+  const auto [ancho, alto, barrido] = GetParam();
+  correr_hasta(U_4_FALLA::RUN_4_FALLA, barrido, ancho, alto);
+  for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(en_margenes(k, 15), 0) << "frame " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lienzos, FallaPantalla,
+                         testing::Combine(testing::Values(640), testing::Values(480), testing::Values(2, 4)));
+INSTANTIATE_TEST_SUITE_P(Lienzos800, FallaPantalla,
+                         testing::Combine(testing::Values(800), testing::Values(600), testing::Values(2, 4)));
+
+// The note of the 32nd millisecond tells what conducts then: at the step it opens, each
+// thyristor it names carries the load current and no other one carries any.
+TEST(Falla, LaNotaDe32MsNombraLosTiristoresQueConducen) {
+  detalle::vueltas = 0;
+  simul4::reset_engine();
+  simul4::set_stop_predicate([] { return U_4_FALLA::T_ABSOLUTO > 0.032; });
+  gfx::configure({gfx::Backend::Headless, ANCHO, ALTO});
+  auto& l = protocolo::LOTE();
+  l.activo = true;
+  l.barridos = 3;
+  l.sets = {};
+  const uint32_t notas0 = DIBUS::ventanas_abiertas();
+  U_4_FALLA::RUN_4_FALLA();
+  ASSERT_GT(U_4_FALLA::T_ABSOLUTO, 0.032);
+  ASSERT_EQ(DIBUS::ventanas_abiertas() - notas0, 5u);  // the 32 ms note was the last one
+  std::string texto;
+  for (const char* linea : U_4_FALLA::NOTA_32_MS) texto += std::string(linea) + " ";
+  for (int32_t K = 1; K <= 6; ++K) {
+    const double i = puente4::CORRIENTE(puente4::PLAN, K);
+    const bool nombrado = texto.find("tiristor " + std::to_string(K)) != std::string::npos;
+    if (nombrado)
+      EXPECT_NEAR(i, U_4_FALLA::INTENSIDAD, 0.05 * U_4_FALLA::INTENSIDAD) << "T" << K;
+    else
+      EXPECT_LT(std::fabs(i), 0.05) << "T" << K;
+  }
+  EXPECT_GT(U_4_FALLA::INTENSIDAD, 5.0);
 }
 
 }  // namespace

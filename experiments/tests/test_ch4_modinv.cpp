@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "experiments/ch4/u_4_modinv.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "gfx/graph.h"
+#include "engine/simul4.h"
+#include "engine/variable.h"
 #include "panel/dibus.h"
 
 namespace {
@@ -113,5 +117,98 @@ TEST(Modinv, InductanciaMinima) {
   EXPECT_TRUE(e[2].falla);
   EXPECT_EQ(e[2].beeps, beeps0 + 1);
 }
+
+// Started past the limit (162 degrees at 50 mH, as if stepped there): the failure the
+// screen shows is reported at once, beeped, noted and, in a batch run, told on stderr.
+TEST(Modinv, ArranqueMasAllaDelLimite) {
+  ASSERT_LT(alpha_limite(0.05, 1.0, VPICO), 162.0);
+  const size_t beeps0 = gfx::beeps().size();
+  const uint32_t notas0 = DIBUS::ventanas_abiertas();
+  testing::internal::CaptureStderr();
+  correr(U_4_MODINV::RUN_4_MODINV, 2, {{"ALPHA", 162.0}, {"L_CONMU", 50.0}});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(U_4_MODINV::FALLA);
+  EXPECT_EQ(gfx::beeps().size(), beeps0 + 1);
+  EXPECT_EQ(DIBUS::ventanas_abiertas(), notas0 + 1);
+  EXPECT_NE(err.find("FALLA POR CONMUTACION"), std::string::npos) << err;
+  EXPECT_LT(U_4_MODINV::T_FALLA, 0.001);
+}
+
+// At 154 degrees the limit inductance is 86.8 mH: raising L_CONMU from 50 to 80 mH keeps
+// the commutation, the step to 90 mH fails it and is reported.
+TEST(Modinv, FallaAlSubirLaInductancia) {
+  const double l_limite = (std::cos(rad(154.0)) + 1.0) * std::sqrt(3.0) * VPICO / (2.0 * W * 1.0);
+  ASSERT_GT(l_limite, 0.08);
+  ASSERT_LT(l_limite, 0.09);
+  const std::vector<double> inductancias{50.0, 70.0, 80.0, 90.0};
+  std::vector<bool> fallas;
+  const size_t beeps0 = gfx::beeps().size();
+  const uint32_t notas0 = DIBUS::ventanas_abiertas();
+  protocolo::LOTE().entre_barridos = [&](int n) {
+    fallas.push_back(U_4_MODINV::FALLA);
+    protocolo::FIJAR("L_CONMU", inductancias[static_cast<size_t>(n)]);
+  };
+  correr(U_4_MODINV::RUN_4_MODINV, 4, {{"ALPHA", 154.0}, {"L_CONMU", 50.0}});
+  protocolo::LOTE().entre_barridos = nullptr;
+  fallas.push_back(U_4_MODINV::FALLA);
+  ASSERT_EQ(fallas.size(), 4u);
+  EXPECT_FALSE(fallas[0]);
+  EXPECT_FALSE(fallas[1]);
+  EXPECT_FALSE(fallas[2]);
+  EXPECT_TRUE(fallas[3]);
+  EXPECT_EQ(gfx::beeps().size(), beeps0 + 1);
+  EXPECT_EQ(DIBUS::ventanas_abiertas(), notas0 + 1);
+}
+
+// A failure raised 1 ms before the end of the first sweep: its note comes 2 ms later, in
+// the second sweep, after the time window wrapped.
+bool subir_al_final() {
+  static bool hecho = false;
+  if (!hecho && variable::T > 0.019) {
+    protocolo::FIJAR("ALPHA", 170.0);
+    hecho = true;
+  }
+  return false;
+}
+
+TEST(Modinv, NotaDeUnaFallaAlFinalDelBarrido) {
+  const uint32_t notas0 = DIBUS::ventanas_abiertas();
+  simul4::reset_engine();
+  simul4::set_stop_predicate(subir_al_final);
+  gfx::configure({gfx::Backend::Headless, ANCHO, ALTO});
+  auto& l = protocolo::LOTE();
+  l.activo = true;
+  l.barridos = 2;
+  l.sets = {};
+  U_4_MODINV::RUN_4_MODINV();
+  EXPECT_TRUE(U_4_MODINV::FALLA);
+  EXPECT_GT(U_4_MODINV::T_FALLA, 0.019);
+  EXPECT_EQ(DIBUS::ventanas_abiertas(), notas0 + 1);
+}
+
+// The picture late in the second sweep at both canvases: every mark inside the frames
+// (none in a margin, which no sweep clears), the lower "Gama" dimension too.
+class ModinvPantalla : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ModinvPantalla, CotasDentroDeLosMarcos) {
+  const auto [ancho, alto] = GetParam();
+  correr_hasta(U_4_MODINV::RUN_4_MODINV, 2, ancho, alto);
+  ASSERT_FALSE(U_4_MODINV::FALLA);
+  for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(en_margenes(k, 15), 0) << "frame " << k;
+  // The lower Gama runs from the end of the commutation T1 -> T3 (alpha - 90 + u) over
+  // Gama degrees: a white row of frame 1 spans it.
+  const double u = solapamiento(126.0, 0.05, 1.0, VPICO);
+  const double desde = 126.0 - 90.0 + u + 1.0, hasta = desde + (180.0 - 126.0 - u);
+  const int x1 = columna_de(1, desde) + 4, x2 = columna_de(1, hasta) - 6;
+  const traxp::CUADRO& f1 = traxp::CANAL[1];
+  int filas = 0;
+  for (int y = f1.YP1 + 1; y < f1.YP2; ++y) filas += contar_color(x1, y, x2, y, 15) == x2 - x1 + 1 ? 1 : 0;
+  EXPECT_GE(filas, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lienzos, ModinvPantalla, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return con_lienzo("lienzo", i.param);
+                         });
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 namespace {
 
+using ch4_lote::PI;
 using ch4_lote::solapamiento;
 
 struct CasoU {
@@ -98,10 +99,16 @@ TEST(Puente4, GradosDelPasoPresente) {
   EXPECT_NEAR(puente4::GRADOS_DE(0.045), 90.0, 1e-9);
 }
 
-// The detection stepped up from 126 degrees by 2 (50 mH, 1 A): the overlap grows up to
-// 160; at 162 it falls (the commutation cannot complete): beep, mirrored end, failure.
-// Stepping down while failed keeps the state; below 120 it ends; stepping down never
-// enters it.
+// The detection stepped up from 126 degrees by 2 (50 mH, 1 A): the commutation completes
+// up to 160 (cos(alpha) - k >= -1); at 162 it cannot: beep, mirrored end, failure.
+// Stepping down while failed keeps the state; below 120 it ends.
+bool completa(double alpha, double l, double i, double v) {
+  return std::cos(alpha * PI / 180.0) - ch4_lote::k_conmutacion(l, i, v) >= -1.0;
+}
+bool detectar(U_4_MODINV::Deteccion& d, double alpha, double l, double i, double v, double t) {
+  return U_4_MODINV::DETECTAR(d, alpha, puente4::FIN_DE_CONMUTACION(alpha, l, i, v), completa(alpha, l, i, v), t);
+}
+
 TEST(Puente4, DeteccionDeFallaDelInversor) {
   constexpr double L = 0.05, I = 1.0, V = 311.0;
   U_4_MODINV::Deteccion d;
@@ -111,7 +118,7 @@ TEST(Puente4, DeteccionDeFallaDelInversor) {
   ASSERT_LT(limite, 162.0);
   double t = 0.0;
   for (double alpha = 126.0; alpha <= 160.0; alpha += 2.0) {
-    EXPECT_FALSE(U_4_MODINV::DETECTAR(d, alpha, puente4::FIN_DE_CONMUTACION(alpha, L, I, V), t += 0.02));
+    EXPECT_FALSE(detectar(d, alpha, L, I, V, t += 0.02));
     EXPECT_NEAR(d.U, solapamiento(alpha, L, I, V), 1e-9);
     EXPECT_NEAR(d.GAMA, 180.0 - alpha - solapamiento(alpha, L, I, V), 1e-9);
     EXPECT_DOUBLE_EQ(d.BETA, 180.0 - alpha);
@@ -120,7 +127,7 @@ TEST(Puente4, DeteccionDeFallaDelInversor) {
   EXPECT_FALSE(d.FALLA);
   EXPECT_EQ(gfx::beeps().size(), beeps0);
   const double a_fin = puente4::FIN_DE_CONMUTACION(162.0, L, I, V);
-  EXPECT_TRUE(U_4_MODINV::DETECTAR(d, 162.0, a_fin, 0.5));
+  EXPECT_TRUE(detectar(d, 162.0, L, I, V, 0.5));
   EXPECT_TRUE(d.FALLA);
   EXPECT_TRUE(d.FALLA_VENTANA);
   EXPECT_DOUBLE_EQ(d.T_FALLA, 0.5);
@@ -131,25 +138,59 @@ TEST(Puente4, DeteccionDeFallaDelInversor) {
   EXPECT_NEAR(d.GAMA, 180.0 - 162.0 - d.U, 1e-9);
   EXPECT_DOUBLE_EQ(d.BETA, 18.0);
   const double gama_falla = d.GAMA;
-  for (double alpha : {150.0, 130.0, 120.0}) {
-    U_4_MODINV::DETECTAR(d, alpha, puente4::FIN_DE_CONMUTACION(alpha, L, I, V), 0.6);
+  // Still failing (164, 180) or back (150 .. 120): one failure, one beep, its values kept.
+  for (double alpha : {164.0, 180.0, 150.0, 130.0, 120.0}) {
+    EXPECT_FALSE(detectar(d, alpha, L, I, V, 0.6)) << alpha;
     EXPECT_TRUE(d.FALLA) << alpha;
     EXPECT_DOUBLE_EQ(d.GAMA, gama_falla);
   }
-  U_4_MODINV::DETECTAR(d, 118.0, puente4::FIN_DE_CONMUTACION(118.0, L, I, V), 0.7);
+  detectar(d, 118.0, L, I, V, 0.7);
   EXPECT_FALSE(d.FALLA);
-  // Down from 180 in steps of 2: never a failure.
-  U_4_MODINV::Deteccion abajo;
-  for (double alpha = 180.0; alpha >= 90.0; alpha -= 2.0)
-    EXPECT_FALSE(U_4_MODINV::DETECTAR(abajo, alpha, puente4::FIN_DE_CONMUTACION(alpha, L, I, V), 0.0)) << alpha;
   EXPECT_EQ(gfx::beeps().size(), beeps0 + 1);
 }
 
-// The first step cannot report a failure, whatever the angle (ALPHA_VIEJO starts at 300).
-TEST(Puente4, PrimerPasoSinFalla) {
+// Whatever brings the commutation past its limit is a failure: the first step of a run
+// started there, a step down from 180 (still past it), a raise of the inductance at a
+// fixed angle. Down from 180 by 2 the failure comes at the first step and once.
+TEST(Puente4, FallaSinSubirElDisparo) {
+  constexpr double I = 1.0, V = 311.0;
+  U_4_MODINV::Deteccion arranque;
+  EXPECT_TRUE(detectar(arranque, 180.0, 0.1, I, V, 0.0));
+  U_4_MODINV::Deteccion abajo;
+  int fallas = 0;
+  for (double alpha = 180.0; alpha >= 90.0; alpha -= 2.0) fallas += detectar(abajo, alpha, 0.05, I, V, 0.0) ? 1 : 0;
+  EXPECT_EQ(fallas, 1);
+  EXPECT_FALSE(abajo.FALLA);  // ended below 120
+  // 154 degrees: the limit is 160.3 at 50 mH and 152.0 at 100 mH.
+  ASSERT_GT(ch4_lote::alpha_limite(0.05, I, V), 154.0);
+  ASSERT_LT(ch4_lote::alpha_limite(0.10, I, V), 154.0);
   U_4_MODINV::Deteccion d;
-  EXPECT_FALSE(U_4_MODINV::DETECTAR(d, 180.0, puente4::FIN_DE_CONMUTACION(180.0, 0.1, 1, 311), 0.0));
-  EXPECT_FALSE(d.FALLA);
+  double t = 0.0;
+  for (double l = 0.05; l < 0.0799; l += 0.01) EXPECT_FALSE(detectar(d, 154.0, l, I, V, t += 0.02)) << l;
+  const double l_limite = (std::cos(154.0 * PI / 180.0) + 1.0) * std::sqrt(3.0) * V / (2.0 * ch4_lote::W * I);
+  ASSERT_GT(l_limite, 0.08);
+  ASSERT_LT(l_limite, 0.09);
+  EXPECT_FALSE(detectar(d, 154.0, 0.08, I, V, t += 0.02));
+  EXPECT_TRUE(detectar(d, 154.0, 0.09, I, V, t += 0.02));
+  EXPECT_TRUE(d.FALLA);
+}
+
+// The note is due 2 ms after the failure, counted across the wrap of the 20 ms window: a
+// failure 0.5 ms before the window's end shows its note at 1.5 ms of the next sweep.
+TEST(Puente4, NotaDeLaFallaTrasElRetroceso) {
+  U_4_MODINV::Deteccion d;
+  d.FALLA_VENTANA = true;
+  const struct {
+    double t_falla, t;
+    bool debida;
+  } casos[] = {{0.005, 0.0069, false}, {0.005, 0.0071, true}, {0.0195, 0.0199, false}, {0.0195, 0.0014, false},
+               {0.0195, 0.0016, true}, {0.0199999, 0.0020, true}, {0.0, 0.0021, true}};
+  for (const auto& c : casos) {
+    d.T_FALLA = c.t_falla;
+    EXPECT_EQ(U_4_MODINV::NOTA_DEBIDA(d, c.t, 0.02), c.debida) << c.t_falla << " " << c.t;
+  }
+  d.FALLA_VENTANA = false;
+  EXPECT_FALSE(U_4_MODINV::NOTA_DEBIDA(d, 0.0195, 0.02));
 }
 
 }  // namespace

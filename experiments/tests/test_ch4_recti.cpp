@@ -12,6 +12,7 @@
 #include "engine/simul4.h"
 #include "engine/variable.h"
 #include "gfx/graph.h"
+#include "scope/traxp.h"
 
 namespace {
 
@@ -73,6 +74,54 @@ TEST(Recti, RayadoEnElMarcoDeLaSalida) {
   EXPECT_EQ(pixeles_en_marco(2, 13), 0);
   EXPECT_GT(pixeles_en_marco(1, 10), 20);
 }
+
+// The picture at the canvases the program is used at, late in the second sweep.
+class RectiPantalla : public testing::TestWithParam<std::pair<int, int>> {};
+
+// Every annotation inside the frames: no white mark in a margin (which no sweep clears,
+// so a mark there stays after the firing angle changes), the phase labels UR (red) and
+// uk (yellow) under frame 1's title, not over it, the node-voltage label ua (green) in
+// ua's frame and not in the currents' frame below.
+TEST_P(RectiPantalla, AnotacionesDentroDeLosMarcos) {
+  const auto [ancho, alto] = GetParam();
+  correr_hasta(U_4_RECTI::RUN_4_RECTI, 2, ancho, alto);
+  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(en_margenes(k, 15), 0) << "frame " << k;
+  const traxp::CUADRO& f1 = traxp::CANAL[1];
+  EXPECT_EQ(contar_color(f1.XP1, f1.YFP1, f1.XP2, f1.YP1 - 1, 4), 0);
+  EXPECT_EQ(contar_color(f1.XP1, f1.YFP1, f1.XP2, f1.YP1 - 1, 14), 0);
+  EXPECT_GT(contar_color(f1.XP1 + 1, f1.YP1 + 1, f1.XP2 - 1, f1.YP2 - 1, 4), 50);  // uR and its label
+  const traxp::CUADRO& f2 = traxp::CANAL[2];
+  EXPECT_EQ(contar_color(f2.XP1, f2.YFP1, f2.XP2, f2.YP2, 10), 0);
+}
+
+// The 180-degree dimension from T3's voltage zero (150) to 330 degrees is a white line
+// inside frame 1: a row there is white over the whole span.
+TEST_P(RectiPantalla, CotaDe180GradosEnElMarco) {
+  const auto [ancho, alto] = GetParam();
+  correr_hasta(U_4_RECTI::RUN_4_RECTI, 2, ancho, alto);
+  const traxp::CUADRO& f1 = traxp::CANAL[1];
+  const int x1 = columna_de(1, 150.0) + 4, x2 = columna_de(1, 330.0) - 6;
+  int filas = 0;
+  for (int y = f1.YP1 + 1; y < f1.YP2; ++y) filas += contar_color(x1, y, x2, y, 15) == x2 - x1 + 1 ? 1 : 0;
+  EXPECT_GE(filas, 1);
+}
+
+// vTS is visible: not in the frames' background colour, and drawn where its value lies.
+// vTS = 311 (sin(wt - 240) - sin(wt - 120)) = sqrt(3) 311 cos(wt): -538.7 V at 180 degrees,
+// 270 V from any other line voltage there.
+TEST_P(RectiPantalla, VtsVisible) {
+  const auto [ancho, alto] = GetParam();
+  correr_hasta(U_4_RECTI::RUN_4_RECTI, 2, ancho, alto);
+  const int color = traxp::CANAL[8].COLOR;
+  EXPECT_NE(color, traxp::COLORDEFFONDO);
+  const int x = columna_de(0, 180.0), y = fila_de(0, -VLINEA);
+  EXPECT_GT(contar_color(x - 1, y - 2, x + 1, y + 2, color), 0) << x << " " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lienzos, RectiPantalla, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return con_lienzo("lienzo", i.param);
+                         });
 
 // The magnified commutation: 20 degrees and 50 mH compute 8.19 and mark 1.125 times it;
 // every sweep pauses 100 ms (none in a headless run) and restarts from the same currents,

@@ -92,9 +92,9 @@ TEST_P(Fasores, GiranConElAnguloYElConductorDaLaSalida) {
   // thyristors' drops at 1 A), and the sum's is the converter's (less the link's drop);
   // within the rounding to whole pixels, half a pixel each. The phasors at the electrical
   // angle itself are the line voltages in phase with the star's phase R, that is the
-  // delta secondary's: diagram "A" (brown, as the trace V[4] - V[5]) follows the
-  // delta-fed bridge, and diagram "B", 30 degrees behind (the same six directions as 30
-  // degrees ahead), the star-fed bridge (light green, as the trace V[9]).
+  // delta secondary's: diagram "A" (green, as the scope's "Salida A", V[4] - V[5])
+  // follows the delta-fed bridge, and diagram "B", 30 degrees behind (the same six
+  // directions as 30 degrees ahead), the star-fed bridge (brown, as "Salida B", V[9]).
   const double voltios_por_pixel = VLINEA / 35.0;
   const double v_estrella = variable::V[puente12::POSITIVO_A];
   const double v_triangulo = variable::V[puente12::SALIDA] - variable::V[puente12::NEGATIVO_B];
