@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "engine/simul4.h"
+#include "experiments/common/osciloscopio.h"
 #include "experiments/common/protocolo.h"
+#include "scope/referencia.h"
 #include "gfx/graph.h"
 #include "panel/pathdrvs.h"
 #include "panel/ucntrl.h"
@@ -58,8 +60,29 @@ int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) {
   return 0;
 }
 
-int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+namespace {
+
+// --ref: the simulation runs first at the reference's settings (with the run's sweep count
+// and settle), and its last sweep becomes the reference of the run that follows.
+std::string CORRER_REFERENCIA(const registro::Simulacion& s, const cli::Opciones& o) {
   protocolo::REINICIAR();
+  gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
+  protocolo::Lote& lote = protocolo::LOTE();
+  lote.activo = true;
+  lote.barridos = o.barridos;
+  lote.sets = o.referencia;
+  lote.estabilizar = o.estabilizar;
+  protocolo::OLVIDAR_TEORIA_Y_CANALES();
+  s.run();
+  return osciloscopio::ajustes_del_panel();  // the last complete sweep stays until the next run's
+}
+
+}  // namespace
+
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+  const std::string ajustes = o.referencia.empty() ? std::string() : CORRER_REFERENCIA(s, o);
+  protocolo::REINICIAR();
+  if (!o.referencia.empty()) referencia::tomar(ajustes);
   gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
   protocolo::Lote& lote = protocolo::LOTE();
   lote.activo = true;
@@ -83,6 +106,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
         << protocolo::VALOR_DE_TEORIA(t.valor(), t.decimales) << '\n';
   }
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
+  if (o.medidas) osciloscopio::imprimir(out);
   out.flush();
   return 0;
 }
