@@ -47,7 +47,11 @@ double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, 
   const double dt = (t1 - t0) / MUESTRAS;
   for (int k = 0; k < MUESTRAS; ++k) {
     const double t = t0 + (k + 0.5) * dt;
-    const std::optional<double> y = trazado::valor_en(serie, t);
+    // A sweep's points run from its first step to its last, a step past the window's
+    // end: an instant before the first is read a window later (the waveform repeats).
+    std::optional<double> y = trazado::valor_en(serie, t);
+    if (!y) y = trazado::valor_en(serie, t + (t1 - t0));
+    if (!y) y = trazado::valor_en(serie, t - (t1 - t0));
     if (!y) continue;
     const double fase = 2 * std::numbers::pi * f * (t - t0);
     c += *y * std::cos(fase);
@@ -88,7 +92,7 @@ struct Flancos {
 Flancos flancos(const std::vector<trazado::Punto>& i, double maximo) {
   Flancos f;
   const double mitad = maximo / 2;
-  bool conduce = false;  // since an upward crossing of half the largest current
+  bool conduce = !i.empty() && i[0].y > mitad;  // above half the largest current since
   for (size_t k = 1; k < i.size(); ++k) {
     if (i[k].corte) continue;
     if (i[k - 1].y <= mitad && i[k].y > mitad) {

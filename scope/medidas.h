@@ -26,7 +26,8 @@ struct Estadistica {
 // Time averages over the segments (exact for straight segments); none without a segment.
 std::optional<Estadistica> estadistica(const std::vector<trazado::Punto>& serie);
 // The amplitude (peak) of the component of frequency f over the window [t0, t1] (a whole
-// number of its periods), from the waveform sampled at 4096 even instants.
+// number of its periods), from the waveform sampled at 4096 even instants (one outside the
+// traced span is read a window earlier or later: the waveform repeats).
 double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
 // Total harmonic distortion over [t0, t1] with fundamental f: the rms of everything but
 // the mean and the fundamental, over the fundamental's rms. None when the window holds no
