@@ -77,6 +77,14 @@ std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Pu
   return out;
 }
 
+std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double t0, double t1) {
+  const double ventana = t1 - t0;
+  if (serie.size() < 2 || !(ventana > 0)) return serie;
+  const double falta = serie.front().x + ventana - serie.back().x;
+  if (falta > 0 && falta < 0.05 * ventana) serie.push_back({serie.front().x + ventana, serie.front().y, false});
+  return serie;
+}
+
 // ---------------------------------------------------------------- [commutations]
 namespace {
 
@@ -234,7 +242,7 @@ std::vector<Medida> del_barrido() {
     const canales::Nombre* c = canales::de(n);
     const trazado::Series& s = barrido::serie(n);
     if (c == nullptr || s.empty() || s[0].empty()) continue;
-    const std::vector<trazado::Punto> p = en_unidades(n, s[0]);
+    const std::vector<trazado::Punto> p = un_periodo(en_unidades(n, s[0]), barrido::x1(n), barrido::x2(n));
     const std::optional<Estadistica> e = estadistica(p);
     if (!e) continue;
     out.push_back({c->nombre + " medio", e->media, c->unidad, 3, n, ""});

@@ -33,6 +33,10 @@ double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, 
 // the mean and the fundamental, over the fundamental's rms. None when the window holds no
 // whole period, the waveform does not span it or there is no fundamental.
 std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
+// A sweep's points span its window less a step or so (from its first step to its last,
+// which the next sweep's start repeats): the segment from its last point to its first a
+// window later closes the period, so that averages are over the whole window.
+std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double t0, double t1);
 // The points in physical units of channel n (its name's offset and scale taken out).
 std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie);
 

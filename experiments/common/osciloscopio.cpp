@@ -19,6 +19,7 @@ namespace {
 struct Estado {
   bool pedido = false;    // Space: hold at the end of the present sweep
   bool retenido = false;  // holding now
+  std::string ajustes;    // the panel's settings at the end of the last complete sweep
 };
 Estado e;
 
@@ -51,9 +52,10 @@ void retirar() {
 }
 
 // ---------------------------------------------------------------- [sweep hooks]
-void barrido_completo() {
-  barrido::terminado(gfx::paced());
-  if (!e.pedido || !gfx::paced()) return;
+void barrido_completo(bool guardar_pantalla) {
+  barrido::terminado(guardar_pantalla);
+  e.ajustes = ajustes_del_panel();
+  if (!e.pedido) return;  // asked by Space: never in a batch run
   e.pedido = false;
   e.retenido = true;
   ucntrl::SONDEAR(true);  // until P, Space (one more sweep) or the leave
@@ -89,7 +91,7 @@ void conmutar_referencia() {
   if (referencia::hay()) {
     referencia::borrar();
   } else {
-    referencia::tomar(ajustes_del_panel());
+    referencia::tomar(e.ajustes);  // the settings that sweep was drawn at
   }
 }
 

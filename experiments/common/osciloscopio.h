@@ -25,8 +25,9 @@ void retirar();
 // ---------------------------------------------------------------- [sweep hooks]
 // The present sweep's picture is whole (its last point drawn, no traced frame cleared
 // yet): it becomes the last complete sweep (with the screen's image in the window), and
-// in the window a single sweep asked for holds here until Space or P.
-void barrido_completo();
+// a single sweep asked for holds here until Space, P or the leave.
+// guardar_pantalla: keep the screen's image for F12 (not in a batch run).
+void barrido_completo(bool guardar_pantalla);
 // A new sweep begins: frames draw the reference again before their first live point.
 void barrido_nuevo();
 // The first live point of this sweep is about to be drawn on channel n's frame.

@@ -580,7 +580,7 @@ bool barrido_completo_tomado = false;
 void tomar_barrido_completo() {
   if (barrido_completo_tomado || estabilizacion.activa) return;
   barrido_completo_tomado = true;
-  osciloscopio::barrido_completo();
+  osciloscopio::barrido_completo(!lote.activo);
 }
 
 void antes_de_borrar(int32_t canal) {

@@ -104,14 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Casos, MedidasPuente,
                          });
 
 // Mean and rms of uD and the THD of iR against the CSV's own columns: trapezoids between
-// the rows, and the fundamental of iR by a Fourier sum over the same segments.
+// the rows, closed by the segment from the last row back to the first a period later
+// (the sweep repeats), and the fundamental of iR by a Fourier sum over the same segments.
 TEST(MedidasPuenteCsv, MeanRmsAndThdAgainstTheCsv) {
   const std::string csv = archivo_temporal("trazas.csv");
   correr(U_4_RECTI::RUN_4_RECTI, 3, {{"ALPHA", 30.0}, {"L_CONMU", 30.0}}, "", csv);
   const Trazas tr = leer_trazas(csv);
   const auto m = medidas_por_etiqueta();
   const auto promedios = [&tr](const std::string& nombre, double& media, double& eficaz, double& a1, double& b1) {
-    const auto c = columna(tr, nombre);
+    auto c = columna(tr, nombre);
+    c.push_back({c.front().first + 360.0, c.front().second});
     double s = 0, s2 = 0, sc = 0, ss = 0, dur = 0;
     for (size_t i = 1; i < c.size(); ++i) {
       const double d = (c[i].first - c[i - 1].first) / 18000.0;
