@@ -97,7 +97,7 @@ void dibujar_marco(int32_t n) {
   if (alguna) {
     gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 1);
     gfx::SETTEXTJUSTIFY(gfx::RIGHTTEXT, gfx::BOTTOMTEXT);
-    gfx::OUTTEXTXY(m.XP2 - m.XP1 - 3, m.YP2 - m.YP1 - 2, "ref: " + r.ajustes);
+    gfx::OUTTEXTXY(m.XP2 - m.XP1 - 8, m.YP2 - m.YP1 - 2, "ref: " + r.ajustes);
   }
   gfx::SETCOLOR(color);
   gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
