@@ -30,6 +30,14 @@ bool real(const std::string& s, double& out) {
   return usado == s.size() && std::isfinite(out);
 }
 
+// "VAR=VALUE" with a name and a number.
+bool variable_y_valor(const std::string& v, std::pair<std::string, double>& out) {
+  const auto igual = v.find('=');
+  if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), out.second)) return false;
+  out.first = v.substr(0, igual);
+  return true;
+}
+
 }  // namespace
 
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& error) {
@@ -79,20 +87,16 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
         return false;
       }
       o.sets.emplace_back(v.substr(0, igual), x);
-    } else if (a == "--ref" || a == "--measure") {
-      // The reference run's settings and the measurements from the waveforms.
-      if (a == "--measure") {
-        o.medidas = true;
-        continue;
-      }
+    } else if (a == "--measure") {
+      o.medidas = true;
+    } else if (a == "--ref") {  // the reference run's settings, as --set's
+      std::pair<std::string, double> ajuste;
       if (!valor(i, v)) return false;
-      const auto igual = v.find('=');
-      double x = 0;
-      if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), x)) {
+      if (!variable_y_valor(v, ajuste)) {
         error = "--ref takes VAR=VALUE with a number, not '" + v + "'";
         return false;
       }
-      o.referencia.emplace_back(v.substr(0, igual), x);
+      o.referencia.push_back(ajuste);
     } else if (a == "--png") {
       if (!valor(i, o.png)) return false;
     } else if (a == "--csv") {

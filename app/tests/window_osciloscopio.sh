@@ -16,8 +16,6 @@ if [ "${2:-}" != "--inside" ]; then
   XVFB_SCREEN=800x600 run_inside_xvfb "$ZARVEL"
 fi
 
-shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot"; }
-differ() { /usr/bin/compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
 # Pixels of colour $2 in screenshot $1.
 count_colour() {
   /usr/bin/convert "$WORK/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
@@ -26,17 +24,6 @@ count_colour() {
 drawn_in() {
   /usr/bin/convert "$WORK/$1.png" -crop "$2" +repage -fill black -opaque "srgb(168,168,168)" -fill white +opaque black \
     -format '%[fx:round(mean*w*h)]' info:
-}
-# Waits until two screenshots a second apart are the same, leaving the last in $1.png.
-steady_shot() {
-  shot "$1"
-  for _ in $(seq 30); do
-    sleep 1
-    shot "$1.next"
-    [ "$(differ "$1" "$1.next")" = 0 ] && return 0
-    mv "$WORK/$1.next.png" "$WORK/$1.png"
-  done
-  return 1
 }
 key() { timeout 10 xdotool key "$1" || true; }
 
