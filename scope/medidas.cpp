@@ -71,6 +71,83 @@ std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, d
   return std::sqrt(std::max(resto, 0.0)) / i1;
 }
 
+std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
+  if (serie.size() < 3 || !(t1 > t0)) return std::nullopt;
+  // The fundamental, by the same even sampling as amplitud, with its phase.
+  double c = 0, s = 0;
+  const double dt = (t1 - t0) / MUESTRAS;
+  for (int k = 0; k < MUESTRAS; ++k) {
+    const double t = t0 + (k + 0.5) * dt;
+    std::optional<double> y = trazado::valor_en(serie, t);
+    if (!y) y = trazado::valor_en(serie, t + (t1 - t0));
+    if (!y) y = trazado::valor_en(serie, t - (t1 - t0));
+    if (!y) return std::nullopt;
+    const double fase = 2 * std::numbers::pi * f * (t - t0);
+    c += *y * std::cos(fase);
+    s += *y * std::sin(fase);
+  }
+  c *= 2.0 / MUESTRAS;
+  s *= 2.0 / MUESTRAS;
+  const double pico = std::hypot(c, s);
+  if (!(pico > 0)) return std::nullopt;
+  // What is left of each point without the fundamental: a notch begins where it jumps
+  // within a step (more than 4 % of the peak, where the sine itself moves by well under
+  // that in a step) taking the voltage toward zero, and ends where it jumps back by about
+  // as much (half to twice), half a degree to a sixth of the period later; its depth is the
+  // largest departure from what was left before it began.
+  std::vector<double> resto(serie.size());
+  for (size_t k = 0; k < serie.size(); ++k) {
+    const double fase = 2 * std::numbers::pi * f * (serie[k].x - t0);
+    resto[k] = serie[k].y - c * std::cos(fase) - s * std::sin(fase);
+  }
+  const double salto = 0.04 * pico, paso_maximo = 1.0 / (360.0 * f);  // within a degree
+  Muescas m;
+  std::vector<double> anchos;
+  std::optional<double> desde;
+  double hondo = 0, resto_al_entrar = 0, salto_al_entrar = 0;
+  for (size_t k = 1; k < serie.size(); ++k) {
+    if (serie[k].corte || serie[k].x - serie[k - 1].x > paso_maximo) continue;
+    const double dr = std::fabs(resto[k] - resto[k - 1]);
+    const double medio = (serie[k].x + serie[k - 1].x) / 2;
+    if (dr <= salto) {
+      if (desde) hondo = std::max(hondo, std::fabs(resto[k] - resto_al_entrar));
+      continue;
+    }
+    // A notch takes the voltage toward zero, and its end gives it back.
+    if (std::fabs(serie[k].y) < std::fabs(serie[k - 1].y)) {
+      desde = medio;  // into a notch (again: the last jump in counts)
+      resto_al_entrar = resto[k - 1];
+      salto_al_entrar = dr;
+      hondo = std::fabs(resto[k] - resto_al_entrar);
+    } else if (desde && medio - *desde < 1.0 / (6.0 * f) && medio - *desde > 1.0 / (720.0 * f) &&
+               dr > salto_al_entrar / 2 && dr < 2 * salto_al_entrar) {
+      ++m.cuantas;
+      anchos.push_back(medio - *desde);
+      m.profundidad = std::max(m.profundidad, hondo);
+      desde.reset();
+    }
+  }
+  if (m.cuantas == 0) return std::nullopt;
+  // The median, from at least two notches that agree with it within a quarter: a notch
+  // whose edges were read wrong (a gradual one, two side by side) does not count, and a
+  // waveform whose notches do not agree gives none.
+  std::sort(anchos.begin(), anchos.end());
+  const size_t n = anchos.size();
+  const double mediana = n % 2 == 1 ? anchos[n / 2] : (anchos[n / 2 - 1] + anchos[n / 2]) / 2;
+  m.cuantas = static_cast<int>(std::count_if(anchos.begin(), anchos.end(),
+                                             [mediana](double a) { return std::fabs(a - mediana) <= mediana / 4; }));
+  if (m.cuantas < 2) return std::nullopt;
+  m.ancho = mediana;
+  return m;
+}
+
+// A line voltage: "u" and two of R, S, T ("uRS", "uRS_borne", "uRS1").
+bool tension_de_linea(const std::string& nombre) {
+  const std::string fases = "RST";
+  return nombre.size() >= 3 && nombre[0] == 'u' && fases.find(nombre[1]) != std::string::npos &&
+         fases.find(nombre[2]) != std::string::npos && nombre[1] != nombre[2];
+}
+
 std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie) {
   std::vector<trazado::Punto> out(serie);
   for (trazado::Punto& p : out) p.y = canales::en_unidades(n, p.y);
@@ -249,6 +326,12 @@ std::vector<Medida> del_barrido() {
     out.push_back({c->nombre + " eficaz", e->eficaz, c->unidad, 3, n, ""});
     out.push_back({c->nombre + " m\xA1n", e->minimo, c->unidad, 3, n, ""});
     out.push_back({c->nombre + " m\xA0x", e->maximo, c->unidad, 3, n, ""});
+    if (tension_de_linea(c->nombre)) {
+      if (const std::optional<Muescas> mu = muescas(p, barrido::x1(n), barrido::x2(n), FRECUENCIA)) {
+        out.push_back({c->nombre + " muesca ancho", GRADOS_POR_SEGUNDO * mu->ancho, "\xA7", 1, n, ""});
+        out.push_back({c->nombre + " muesca prof.", mu->profundidad, c->unidad, 1, n, ""});
+      }
+    }
     if (corriente_de_linea(c->nombre)) {
       if (const std::optional<double> d = thd(p, barrido::x1(n), barrido::x2(n), FRECUENCIA)) {
         out.push_back({"THD " + c->nombre, 100.0 * *d, "%", 2, n, ""});

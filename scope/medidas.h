@@ -40,6 +40,18 @@ std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double
 // The points in physical units of channel n (its name's offset and scale taken out).
 std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie);
 
+// Commutation notches on a line voltage over the window [t0, t1] (one period at f): the
+// waveform less its fundamental; a notch begins where that remainder jumps within a step
+// (by more than 4 % of the fundamental's peak) taking the voltage toward zero, and ends
+// where it jumps back by about as much, half a degree to a sixth of the period later. Their median width
+// (s), from two notches at least that agree with it within a quarter, and the largest
+// departure in them from the remainder before (V, the depth); none otherwise.
+struct Muescas {
+  int cuantas = 0;
+  double ancho = 0, profundidad = 0;
+};
+std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
+
 // ---------------------------------------------------------------- [commutations]
 // One commutation of a six-pulse bridge (valves numbered in firing order: 1, 3, 5 on R,
 // S, T in the upper group, 4, 6, 2 in the lower one; valve k hands over to k + 2).
@@ -66,9 +78,10 @@ struct Medida {
   int32_t canal;        // the channel it was measured on (-1: several)
   std::string lectura;  // the panel read-out it measures ("u", "Gama"), or empty
 };
-// Every measurement of the last complete sweep, channel by channel in channel order, then
-// the bridge's: "u medido" and "Gama medido" (degrees at 50 Hz, means over the sweep's
-// commutations).
+// Every measurement of the last complete sweep, channel by channel in channel order (a
+// line voltage, "uRS", "uRS_borne" ..., with notches adds their width in degrees and
+// depth), then the bridge's: "u medido" and "Gama medido" (degrees at 50 Hz, means over
+// the sweep's commutations).
 std::vector<Medida> del_barrido();
 
 }  // namespace medidas

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "experiments/ch4/u_4_recti.h"
+#include "experiments/ch5/u_zarvel53.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "scope/medidas.h"
 
@@ -151,6 +152,19 @@ TEST(MedidasPuenteCsv, MeanRmsAndThdAgainstTheCsv) {
   // A six-pulse line current with overlap has less distortion than its 31.1 % without.
   EXPECT_LT(m.at("THD iR"), 100.0 * std::sqrt(PI * PI / 9 - 1));
   EXPECT_GT(m.at("THD iR"), 20.0);
+}
+
+// The notch unit (U_ZARVEL53, Lcc = 3 mH, 10 A): the width of the notches measured on the
+// terminal line voltage is the overlap, as the closed form cos(a + u) = cos a - 2 w L I /
+// (sqrt 3 * 311) gives it (one integration step, 0.47 degree, either way).
+TEST(MedidasMuescas, NotchWidthIsTheOverlap) {
+  for (const double alpha : {5.0, 10.0, 20.0}) {
+    correr(U_ZARVEL53::RUN_ZARVEL53, 3, {{"ALPHA", alpha}});
+    const auto m = medidas_por_etiqueta();
+    ASSERT_EQ(m.count("uRS_borne muesca ancho"), 1u) << alpha;
+    EXPECT_NEAR(m.at("uRS_borne muesca ancho"), solapamiento(alpha, 0.003, 10.0, VPICO), 0.5) << alpha;
+    EXPECT_GT(m.at("uRS_borne muesca prof."), 100.0) << alpha;
+  }
 }
 
 }  // namespace

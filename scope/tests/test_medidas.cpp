@@ -101,6 +101,31 @@ TEST(Medidas, ThdOfKnownWaveforms) {
   EXPECT_FALSE(medidas::thd(muestras([](double) { return 5.0; }, n), 0.0, PERIODO, 50.0));
 }
 
+// A 538 V line voltage with four notches of 8 degrees (at 40, 100, 220 and 280 degrees)
+// where it falls to 30 % of itself: the width read is 8 degrees, the depth about 70 % of
+// the sine there; a plain sine, or one whose two notches differ (8 and 20 degrees), gives
+// none (they do not agree).
+TEST(Medidas, NotchesWidthAndDepth) {
+  const double v = 538.0, ancho = 8.0;
+  const auto con_muescas = [&](std::vector<double> inicios, std::vector<double> anchos) {
+    return [=](double t) {
+      const double g = 360.0 * t / PERIODO, y = v * std::sin(W * t);
+      for (size_t k = 0; k < inicios.size(); ++k)
+        if (g >= inicios[k] && g < inicios[k] + anchos[k]) return 0.3 * y;
+      return y;
+    };
+  };
+  const auto m = medidas::muescas(muestras(con_muescas({40, 100, 220, 280}, {ancho, ancho, ancho, ancho}), 36000), 0.0,
+                                  PERIODO, 50.0);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->cuantas, 4);
+  EXPECT_NEAR(18000.0 * m->ancho, ancho, 0.02);
+  // The deepest: at 100 to 108 degrees the sine is up to 538 sin(100) = 530 V.
+  EXPECT_NEAR(m->profundidad, 0.7 * v * std::sin(PI * 100 / 180), 0.05 * v);
+  EXPECT_FALSE(medidas::muescas(muestras([&](double t) { return v * std::sin(W * t); }, 36000), 0.0, PERIODO, 50.0));
+  EXPECT_FALSE(medidas::muescas(muestras(con_muescas({40, 220}, {8, 20}), 36000), 0.0, PERIODO, 50.0));
+}
+
 // Six valves of a bridge carrying 1 A, each handing over to valve k + 2 with a linear
 // overlap of u degrees that starts at its firing, 30 + alpha + 60 (k - 1) degrees (the
 // incoming valve's). The voltage across a valve, from the natural instant at which it
