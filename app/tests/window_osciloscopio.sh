@@ -5,7 +5,7 @@
 # columns of the uD frame drawn) and the screen stays still; F12 then saves a file; Space
 # again runs one more sweep (the screen moves) and holds again; R keeps the reference,
 # which after P and Space shows in its own dim colour; R again clears it; M over the
-# currents' frame opens the measurements' note. The screenshots are kept with
+# currents' frame opens the measurements' note, M again the note of every frame. The screenshots are kept with
 # ZARVEL_WINDOW_KEEP=DIR.
 # Usage: window_osciloscopio.sh ZARVEL. Exit 77 (skipped) when a tool is missing.
 set -u
@@ -98,6 +98,15 @@ for _ in $(seq 20); do
   [ "$(differ before_m medidas)" -gt 2000 ] && { opened=yes; break; }
 done
 [ "$opened" = yes ] || fail "M opened no note"
+# M again: the note of every frame, larger, in its place.
+key m
+grown=no
+for _ in $(seq 20); do
+  sleep 0.5
+  shot todas
+  [ "$(differ medidas todas)" -gt 2000 ] && { grown=yes; break; }
+done
+[ "$grown" = yes ] || fail "M again did not open the note of every frame"
 key Escape
 kill $APP 2>/dev/null
 [ -n "${ZARVEL_WINDOW_KEEP:-}" ] && cp "$WORK"/*.png "$ZARVEL_WINDOW_KEEP"/

@@ -104,6 +104,9 @@ bool mismo_marco(int32_t a, int32_t b) {
   return p.XP1 == q.XP1 && p.XP2 == q.XP2 && p.YP1 == q.YP1 && p.YP2 == q.YP2;
 }
 
+// Left-aligned in a column of n characters.
+std::string columna(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
+
 std::string texto(const medidas::Medida& m) {
   const std::string u = m.unidad == "\xA7" ? m.unidad : " " + m.unidad;
   return recortado(ucntrl::formato(m.valor, 0, m.decimales)) + u;
@@ -120,8 +123,20 @@ int32_t canal_bajo_el_raton() {
 }
 
 // M: the measurements of the frame under the pointer (of every frame when it is over
-// none) in a note window.
-void mostrar_medidas() { DIBUS::PONER_VENTANA_AYUDA(lineas_de_medidas(canal_bajo_el_raton())); }
+// none) in a note window; M again, as the key that closes it, opens them for every frame.
+void mostrar_medidas() {
+  const int32_t canal = canal_bajo_el_raton();
+  std::vector<std::string> lineas = lineas_de_medidas(canal);
+  if (canal >= 0) lineas.push_back("(M: todos los marcos)");
+  DIBUS::PONER_VENTANA_AYUDA(lineas);
+  if (canal < 0 || !gfx::KEYPRESSED()) return;
+  const char c = gfx::READKEY();
+  if (c == 'M' || c == 'm') {
+    DIBUS::PONER_VENTANA_AYUDA(lineas_de_medidas(-1));
+  } else if (c == 0 && gfx::KEYPRESSED()) {
+    gfx::READKEY();  // the closing key was an extended one: its scan code goes too
+  }
+}
 
 }  // namespace
 
@@ -142,10 +157,11 @@ std::vector<std::string> lineas_de_medidas(int32_t canal) {
     if (nombre != nullptr && nombre->nombre.rfind("iT", 0) == 0) puente = true;
     if (m.canal != actual) {
       actual = m.canal;
-      out.push_back("  " + (nombre != nullptr ? nombre->nombre : std::string()));
+      out.push_back("  " + columna(nombre != nullptr ? nombre->nombre : std::string(), 10));
     }
     const std::string etiqueta = nombre != nullptr ? m.etiqueta.substr(std::min(m.etiqueta.size(), nombre->nombre.size() + 1)) : m.etiqueta;
-    out.back() += "   " + (m.etiqueta.rfind("THD", 0) == 0 ? std::string("THD") : etiqueta) + " " + texto(m);
+    // Columns: a value and its unit in 11 characters after its label.
+    out.back() += " " + (m.etiqueta.rfind("THD", 0) == 0 ? std::string("THD") : etiqueta) + " " + columna(texto(m), 11);
   }
   for (const medidas::Medida& m : todas) {
     if (m.canal >= 0 || (canal >= 0 && !puente)) continue;
