@@ -42,13 +42,17 @@ std::optional<Estadistica> estadistica(const std::vector<trazado::Punto>& serie)
   return e;
 }
 
-double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
+namespace {
+
+// The cosine and sine coefficients of frequency f over [t0, t1], from the waveform sampled
+// at MUESTRAS even instants; an instant outside the traced span is read a window earlier
+// or later (a sweep's points run from its first step to its last, a step past the
+// window's end, and the waveform repeats), one in a gap counts as nothing.
+std::pair<double, double> coeficientes(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
   double c = 0, s = 0;
   const double dt = (t1 - t0) / MUESTRAS;
   for (int k = 0; k < MUESTRAS; ++k) {
     const double t = t0 + (k + 0.5) * dt;
-    // A sweep's points run from its first step to its last, a step past the window's
-    // end: an instant before the first is read a window later (the waveform repeats).
     std::optional<double> y = trazado::valor_en(serie, t);
     if (!y) y = trazado::valor_en(serie, t + (t1 - t0));
     if (!y) y = trazado::valor_en(serie, t - (t1 - t0));
@@ -57,7 +61,14 @@ double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, 
     c += *y * std::cos(fase);
     s += *y * std::sin(fase);
   }
-  return 2.0 / MUESTRAS * std::hypot(c, s);
+  return {2.0 / MUESTRAS * c, 2.0 / MUESTRAS * s};
+}
+
+}  // namespace
+
+double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
+  const auto [c, s] = coeficientes(serie, t0, t1, f);
+  return std::hypot(c, s);
 }
 
 std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
@@ -73,21 +84,7 @@ std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, d
 
 std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
   if (serie.size() < 3 || !(t1 > t0)) return std::nullopt;
-  // The fundamental, by the same even sampling as amplitud, with its phase.
-  double c = 0, s = 0;
-  const double dt = (t1 - t0) / MUESTRAS;
-  for (int k = 0; k < MUESTRAS; ++k) {
-    const double t = t0 + (k + 0.5) * dt;
-    std::optional<double> y = trazado::valor_en(serie, t);
-    if (!y) y = trazado::valor_en(serie, t + (t1 - t0));
-    if (!y) y = trazado::valor_en(serie, t - (t1 - t0));
-    if (!y) return std::nullopt;
-    const double fase = 2 * std::numbers::pi * f * (t - t0);
-    c += *y * std::cos(fase);
-    s += *y * std::sin(fase);
-  }
-  c *= 2.0 / MUESTRAS;
-  s *= 2.0 / MUESTRAS;
+  const auto [c, s] = coeficientes(serie, t0, t1, f);  // the fundamental, with its phase
   const double pico = std::hypot(c, s);
   if (!(pico > 0)) return std::nullopt;
   // What is left of each point without the fundamental: a notch begins where it jumps

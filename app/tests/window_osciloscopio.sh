@@ -26,6 +26,15 @@ drawn_in() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 key() { timeout 10 xdotool key "$1" || true; }
+# Waits up to 10 s for a screenshot $2 that differs from $1 in more than $3 pixels.
+changed_from() {
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot "$2"
+    [ "$(differ "$1" "$2")" -gt "$3" ] && return 0
+  done
+  return 1
+}
 
 start_window_manager
 mkdir -p "$WORK/capturas"
@@ -57,13 +66,7 @@ wait_for 50 sh -c "ls '$WORK/capturas'/telvix-*.png" || fail "F12 saved nothing"
 
 # Space again: the run moves on (the screen changes) and holds at the next sweep's end.
 key space
-moved=no
-for _ in $(seq 20); do
-  sleep 0.2
-  shot moving
-  [ "$(differ held moving)" != 0 ] && { moved=yes; break; }
-done
-[ "$moved" = yes ] || fail "Space on a held sweep did not run one more"
+changed_from held moving 0 || fail "Space on a held sweep did not run one more"
 steady_shot held3 || fail "the screen did not come to rest after the second Space"
 
 # R keeps the held sweep as the reference; P resumes, Space holds again: the reference is
@@ -91,22 +94,10 @@ xdotool mousemove 300 500
 sleep 1
 shot before_m
 key m
-opened=no
-for _ in $(seq 20); do
-  sleep 0.5
-  shot medidas
-  [ "$(differ before_m medidas)" -gt 2000 ] && { opened=yes; break; }
-done
-[ "$opened" = yes ] || fail "M opened no note"
+changed_from before_m medidas 2000 || fail "M opened no note"
 # M again: the note of every frame, larger, in its place.
 key m
-grown=no
-for _ in $(seq 20); do
-  sleep 0.5
-  shot todas
-  [ "$(differ medidas todas)" -gt 2000 ] && { grown=yes; break; }
-done
-[ "$grown" = yes ] || fail "M again did not open the note of every frame"
+changed_from medidas todas 2000 || fail "M again did not open the note of every frame"
 key Escape
 kill $APP 2>/dev/null
 [ -n "${ZARVEL_WINDOW_KEEP:-}" ] && cp "$WORK"/*.png "$ZARVEL_WINDOW_KEEP"/
