@@ -13,10 +13,12 @@
 #include <string_view>
 
 #include "engine/simul4.h"
+#include "experiments/common/osciloscopio.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/pathdrvs.h"
 #include "panel/ucntrl.h"
+#include "scope/referencia.h"
 #include "scope/traxp.h"
 
 namespace arranque {
@@ -81,17 +83,38 @@ int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) {
   return 0;
 }
 
-int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
-  protocolo::REINICIAR();
+namespace {
+
+// A headless batch run of the command line's sweeps and settle, with these settings.
+protocolo::Lote& PREPARAR_LOTE(const cli::Opciones& o, const std::vector<std::pair<std::string, double>>& sets) {
   gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
   protocolo::Lote& lote = protocolo::LOTE();
   lote.activo = true;
   lote.barridos = o.barridos;
-  lote.sets = o.sets;
-  lote.png = o.png;
-  lote.csv = o.csv;
+  lote.sets = sets;
   lote.estabilizar = o.estabilizar;
   protocolo::OLVIDAR_TEORIA_Y_CANALES();  // what an earlier run in this process registered
+  return lote;
+}
+
+// --ref: the simulation runs first at the reference's settings, and its last sweep becomes
+// the reference of the run that follows.
+std::string CORRER_REFERENCIA(const registro::Simulacion& s, const cli::Opciones& o) {
+  protocolo::REINICIAR();
+  PREPARAR_LOTE(o, o.referencia);
+  s.run();
+  return osciloscopio::ajustes_del_panel();  // the last complete sweep stays until the next run's
+}
+
+}  // namespace
+
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+  const std::string ajustes = o.referencia.empty() ? std::string() : CORRER_REFERENCIA(s, o);
+  protocolo::REINICIAR();
+  if (!o.referencia.empty()) referencia::tomar(ajustes);
+  protocolo::Lote& lote = PREPARAR_LOTE(o, o.sets);
+  lote.png = o.png;
+  lote.csv = o.csv;
   s.run();
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
@@ -106,6 +129,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
         << protocolo::VALOR_DE_TEORIA(t.valor(), t.decimales) << '\n';
   }
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
+  if (o.medidas) osciloscopio::imprimir(out);
   out.flush();
   return 0;
 }

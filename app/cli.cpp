@@ -30,6 +30,14 @@ bool real(const std::string& s, double& out) {
   return usado == s.size() && std::isfinite(out);
 }
 
+// "VAR=VALUE" with a name and a number.
+bool variable_y_valor(const std::string& v, std::pair<std::string, double>& out) {
+  const auto igual = v.find('=');
+  if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), out.second)) return false;
+  out.first = v.substr(0, igual);
+  return true;
+}
+
 }  // namespace
 
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& error) {
@@ -42,7 +50,7 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       error = "option " + opcion + " needs a value";
       return false;
     }
-    if (opcion != "--set" && !dadas.insert(opcion).second) {
+    if (opcion != "--set" && opcion != "--ref" && !dadas.insert(opcion).second) {
       error = "option " + opcion + " is given more than once";
       return false;
     }
@@ -81,6 +89,16 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
         return false;
       }
       o.sets.emplace_back(v.substr(0, igual), x);
+    } else if (a == "--measure") {
+      o.medidas = true;
+    } else if (a == "--ref") {  // the reference run's settings, as --set's
+      std::pair<std::string, double> ajuste;
+      if (!valor(i, v)) return false;
+      if (!variable_y_valor(v, ajuste)) {
+        error = "--ref takes VAR=VALUE with a number, not '" + v + "'";
+        return false;
+      }
+      o.referencia.push_back(ajuste);
     } else if (a == "--png") {
       if (!valor(i, o.png)) return false;
     } else if (a == "--csv") {
@@ -126,6 +144,10 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
   }
   if (o.teoria && (o.unidad.empty() || !o.headless)) {
     error = "--theory goes with --run NAME --headless (in the window the T key shows the formulas)";
+    return false;
+  }
+  if ((o.medidas || !o.referencia.empty()) && (o.unidad.empty() || !o.headless)) {
+    error = "--ref and --measure go with --run NAME --headless (in the window: R and M)";
     return false;
   }
   if (o.unidad.empty()) {
@@ -207,6 +229,11 @@ std::string AYUDA() {
          "                    stop changing (at most 500); how many it took goes to standard error\n"
          "  --theory          a fourth column on each read-out line that has a closed form: the\n"
          "                    formula's value at the run's settings (a unit with none says so)\n"
+         "  --ref VAR=VALUE   (repeatable) first run the simulation at these settings and draw its\n"
+         "                    last sweep behind the traces of the --png, dim, as a reference\n"
+         "  --measure         after the read-outs, the measurements from the last sweep's waveforms\n"
+         "                    (label, value, unit): mean, rms, min and max of each named trace, THD\n"
+         "                    of the line currents; in the bridges u medido and Gama medido\n"
          "  --canvas WxH      size of the logical canvas (default 800x600)\n"
          "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
@@ -217,8 +244,9 @@ std::string AYUDA() {
          "\n"
          "In the graphics window: F1 or ? lists every key and mouse action, S reaches the steady\n"
          "state at once (as --settle; a key stops it), T shows the read-outs' formulas beside the\n"
-         "measured values (as --theory), C the scope's cursor, F5/F6 halve/double the sweep pace, F11\n"
-         "toggles full screen, F12 saves a screenshot (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
+         "measured values (as --theory), C the scope's cursor, Space one complete sweep and hold,\n"
+         "R a reference trace, M the measurements (as --measure), F5/F6 halve/double the sweep pace, F11\n"
+         "toggles full screen, F12 saves the last complete sweep (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
          "the folder named by ZARVEL_CAPTURAS. A simulation started from the launcher returns to it\n"
          "when left; with --run, leaving ends the program.\n"
          "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display),\n"

@@ -19,6 +19,8 @@ struct Opciones {
   std::string csv;              // --csv FILE (headless only)
   bool estabilizar = false;     // --settle (headless only)
   bool teoria = false;          // --theory (headless only): the formula's value beside each read-out
+  std::vector<std::pair<std::string, double>> referencia;  // --ref VAR=VALUE (headless only)
+  bool medidas = false;         // --measure (headless only): measurements from the waveforms
   int ancho = 800, alto = 600;  // --canvas WxH
   double escala = 1.0;          // --scale S (headless: the picture S times the canvas)
   bool menu = false;            // --menu: started from the desktop menu (the log in a state folder)

@@ -251,6 +251,11 @@ bool save_png(const std::string& path);
 // Where F12 saves: $ZARVEL_CAPTURAS when set, else ~/zarvel-capturas (created at the first
 // screenshot); the working folder when there is no home folder.
 std::string screenshot_folder();
+// What F12 writes into the screenshot's file (a path beside its final name): null, the
+// default, is save_png; a program that keeps a better picture than the screen's (the last
+// complete sweep) installs its own writer.
+using ScreenshotWriter = bool (*)(const std::string& path);
+void set_screenshot_writer(ScreenshotWriter writer);
 // Pumps the window's events and presents the framebuffer now if anything was drawn since
 // the last frame (window backend); no-op headless. Without it frames are presented at
 // most 60 times a second from drawing, polling and DELAY.

@@ -216,13 +216,19 @@ std::string detail::next_screenshot_name(std::string& why) {
   return {};
 }
 
+namespace {
+ScreenshotWriter screenshot_writer = nullptr;
+}  // namespace
+
+void set_screenshot_writer(ScreenshotWriter writer) { screenshot_writer = writer; }
+
 std::string detail::take_screenshot() {
   std::string why;
   const std::string name = next_screenshot_name(why);
   if (name.empty()) return "No se pudo guardar la pantalla: " + why;
   const std::string partial = name + ".part";
   std::error_code ec;
-  if (!save_png(partial)) {
+  if (!(screenshot_writer != nullptr ? screenshot_writer(partial) : save_png(partial))) {
     std::filesystem::remove(partial, ec);
     return "No se pudo guardar la pantalla en " + name;
   }

@@ -612,6 +612,9 @@ TPROC USRINICIO = nullptr;
 TPROC USRPESCA = nullptr;
 TPROC ESTABILIZAR = nullptr;
 TPROC MOSTRAR_TEORIA = nullptr;
+TPROC UN_BARRIDO = nullptr;
+TPROC REFERENCIA = nullptr;
+TPROC MEDIDAS = nullptr;
 
 // ---------------------------------------------------------------- [time]
 namespace {
@@ -822,8 +825,24 @@ void tecla_extendida(int codigo) {
 bool tecla_del_panel(char c) {
   switch (c) {
     case tecla::TAB: mover_foco(+1); return true;
-    case tecla::ENTER:
-    case tecla::ESPACIO: pulsar_foco(); return true;
+    case tecla::ESPACIO:
+      if (UN_BARRIDO != nullptr) {
+        UN_BARRIDO();
+        return true;
+      }
+      pulsar_foco();
+      return true;
+    case tecla::ENTER: pulsar_foco(); return true;
+    case 'R':
+    case 'r':
+      if (REFERENCIA == nullptr) return false;
+      REFERENCIA();
+      return true;
+    case 'M':
+    case 'm':
+      if (MEDIDAS == nullptr) return false;
+      ventana_por_teclado(MEDIDAS);
+      return true;
     case tecla::ESC: quitar_foco(); return true;
     case 'P':
     case 'p': PPAUSA(); return true;
@@ -938,8 +957,13 @@ std::vector<std::string> lineas_de_ayuda() {
       fila("May\xA3s+Tab, flecha arriba", "foco al control anterior"),
       fila("flecha der. / izq.", "sube / baja el valor (sin foco: el primero);"),
       fila("", "mantenida, repite"),
-      fila("Enter, Espacio", "pulsa el bot\xA2n con foco"),
+      fila("Enter", "pulsa el bot\xA2n con foco"),
+      fila("Espacio", "un barrido completo y se detiene"),
+      fila("", "(otra vez: uno m\xA0s; P sigue)"),
       fila("P", "pausa / sigue"),
+      fila("R", "guarda el barrido como referencia / la borra"),
+      fila("M", "medidas del barrido en el marco del rat\xA2n"),
+      fila("", "(media, eficaz, THD, u); otra M: todos"),
       fila("C", "cursor de medida en el osciloscopio"),
       fila("S", "r\x82gimen permanente al instante"),
       fila("T", "teor\xA1" "a junto a lo medido"),
@@ -1080,8 +1104,13 @@ void REPINTAR() {
 void UCNTRLPESCA() {
   RATON::PUNTERO_ON();
   if (USRPESCA != nullptr) USRPESCA();
+  SONDEAR(false);
+}
+
+void SONDEAR(bool en_pausa) {
   if (CONTROLES == nullptr || DISPLAYS == nullptr) return;  // no panel before INIT
-  PAUSA = false;
+  PAUSA = en_pausa;
+  if (en_pausa && boton_pausa != nullptr) boton_pausa->PAINT();
   bool hubo_pausa = false;
   do {
     if (gfx::take_repaint()) REPINTAR();

@@ -284,6 +284,12 @@ extern TPROC ESTABILIZAR;
 // Action of the T key (the read-outs' formulas beside the measured values), installed by
 // a unit that registers formulas; none: the key does nothing.
 extern TPROC MOSTRAR_TEORIA;
+// The scope's keys, installed by whoever runs the circuit while it runs (none: Space
+// presses the focused button, R and M do nothing): Space a single sweep (run to the end
+// of the present sweep and hold it), R the reference trace on / off, M the measurements.
+extern TPROC UN_BARRIDO;
+extern TPROC REFERENCIA;
+extern TPROC MEDIDAS;
 
 // ---------------------------------------------------------------- [time]
 // Auto-repeat of a held button or arrow key: first repeat after this, then one each period.
@@ -315,6 +321,10 @@ void UCNTRLINICIO();
 // A close request of the window (its close button) leaves as " SALIR" does; the pause
 // ends when the run is left.
 void UCNTRLPESCA();
+// The panel's polls of UCNTRLPESCA without the experiment's hook: one poll, or with
+// en_pausa the pause turned on (" PAUSA" pressed) and polls until it ends. For a run
+// that holds its picture from inside the experiment's hook (a sweep held at its end).
+void SONDEAR(bool en_pausa);
 // Draws the whole screen again at the window's present size: the panel background, every
 // control as it stands, then the start hook (the experiment's frames, grids and titles,
 // and the panels' PINTAR), and the keyboard focus. The traces come back with the next
@@ -346,7 +356,9 @@ const std::string& texto_cartel();
 //                          or the first variable control when no control has the focus;
 //                          held, the step repeats after RETARDO_REPETICION ms, every
 //                          PERIODO_REPETICION ms, until the key comes up
-//   Enter, Space           press the focused button (not a variable control)
+//   Enter                  press the focused button (not a variable control)
+//   Space                  UN_BARRIDO, if installed; else as Enter
+//   R or r, M or m         REFERENCIA, MEDIDAS, if installed
 //   P or p                 pause on / off (as " PAUSA")
 //   S or s                 steady state at once: ESTABILIZAR, if installed
 //   F1 or ?                the help window (every key and mouse action)

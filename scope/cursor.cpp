@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "gfx/graph.h"
+#include "scope/canales.h"
 #include "scope/trazado.h"
 #include "scope/traxp.h"
 
@@ -43,6 +44,7 @@ struct Pieza {
 struct Fila {
   int muestra = -1;  // colour of the swatch, -1: the first cell is a label
   std::vector<std::string> celdas;
+  bool cabecera = false;  // the column heads, repeated atop every band
   bool operator==(const Fila&) const = default;
 };
 
@@ -146,12 +148,11 @@ int columna_de_x(const Marco& m, double v) {
 }
 
 // ---------------------------------------------------------------- [readings]
-// What a channel's frame shows: the sweep on screen while paused; while running the last
-// complete sweep (the one on screen once it has reached the right edge, as in the units
-// that hold their picture, else the one before).
+// The last complete sweep of a channel: the one on screen once it has reached the right
+// edge (a sweep held at its end, a unit that holds its picture), else the one before.
+// Paused in the middle of a sweep, the half-drawn one is not read either.
 const trazado::Series& fuente(int32_t c, const Marco& m) {
   const trazado::Canal& reg = trazado::canal(c);
-  if (e.pausado) return reg.actual;
   const double tolerancia = std::fabs(m.x2 - m.x1) * 1e-3;
   return trazado::completo(reg.actual, std::max(m.x1, m.x2), tolerancia) ? reg.actual : reg.anterior;
 }
@@ -161,8 +162,23 @@ Lectura leer(const Marco& m, const std::string& nombre, double t) {
   for (int32_t c : m.canales) {
     const trazado::Series& s = fuente(c, m);
     if (!tiene_puntos(trazado::canal(c).actual) && !tiene_puntos(trazado::canal(c).anterior)) continue;
-    Traza tr{c, traxp::CANAL[static_cast<size_t>(c)].COLOR, {}};
-    for (const auto& serie : s) tr.valores.push_back(trazado::valor_en(serie, t));
+    Traza tr{c, traxp::CANAL[static_cast<size_t>(c)].COLOR, {}, "ch" + std::to_string(c), ""};
+    const canales::Nombre* nombre = canales::de(c);
+    for (const auto& serie : s) {
+      const std::optional<double> v = trazado::valor_en(serie, t);
+      if (nombre == nullptr) {
+        tr.valores.push_back(v);
+        continue;
+      }
+      // A named channel's first trace of an instant is its value; a second one (a lane's
+      // base line, a thick trace's other edge) is drawing.
+      tr.valores.push_back(v ? std::optional<double>(canales::en_unidades(c, *v)) : std::nullopt);
+      break;
+    }
+    if (nombre != nullptr) {
+      tr.nombre = nombre->nombre;
+      tr.unidad = nombre->unidad;
+    }
     if (tr.valores.empty()) tr.valores.push_back(std::nullopt);
     l.trazas.push_back(std::move(tr));
   }
@@ -192,10 +208,24 @@ std::string formato(const char* f, double v) {
   return texto;
 }
 
+}  // namespace
+
 std::string texto_valor(double v) {
   const double a = std::fabs(v);
-  return formato(a != 0.0 && (a < 1e-3 || a >= 1e5) ? "%.3e" : "%.4g", v);
+  if (a != 0.0 && (a < 1e-3 || a >= 1e5)) return formato("%.2e", v);
+  // Three significant digits, trailing zeros kept: 434, 43.4, 4.34, 0.434, 0.0434.
+  char texto[64];
+  int decimales = a == 0.0 ? 2 : 2 - static_cast<int>(std::floor(std::log10(a)));
+  std::snprintf(texto, sizeof texto, "%.*f", std::max(decimales, 0), v);
+  // Rounding may carry into a fourth digit (9.995 -> 10.00): one decimal fewer.
+  if (decimales > 0 && std::fabs(std::strtod(texto, nullptr)) >= std::pow(10.0, 3 - decimales)) {
+    std::snprintf(texto, sizeof texto, "%.*f", decimales - 1, v);
+  }
+  const std::string s = texto;
+  return std::strtod(texto, nullptr) == 0.0 && !s.empty() && s[0] == '-' ? s.substr(1) : s;  // no "-0"
 }
+
+namespace {
 
 std::string texto_valores(const Traza& t) {
   std::string s;
@@ -203,19 +233,19 @@ std::string texto_valores(const Traza& t) {
     if (k > 0) s += " / ";
     s += t.valores[k] ? texto_valor(*t.valores[k]) : "--";
   }
-  return s;
+  return t.unidad.empty() || s == "--" ? s : s + " " + t.unidad;
 }
 
 
 std::vector<Fila> filas_de_tiempo(const Caja& c) {
   std::vector<Fila> filas;
   if (c.columnas.size() > 1) {
-    Fila cabecera{-1, {""}};
+    Fila cabecera{-1, {"", ""}, true};
     for (const Lectura& l : c.columnas) cabecera.celdas.push_back(l.nombre);
     filas.push_back(cabecera);
   }
-  Fila angulo{-1, {"\xA0ngulo"}};
-  Fila tiempo{-1, {"t"}};
+  Fila angulo{-1, {"", "\xA0ngulo"}};
+  Fila tiempo{-1, {"", "t"}};
   for (const Lectura& l : c.columnas) {
     angulo.celdas.push_back(formato("%.1f\xA7", l.angulo));
     tiempo.celdas.push_back(formato("%.3f ms", l.t * 1000.0));
@@ -224,7 +254,7 @@ std::vector<Fila> filas_de_tiempo(const Caja& c) {
   filas.push_back(tiempo);
   const size_t n = c.columnas.empty() ? 0 : c.columnas.front().trazas.size();
   for (size_t k = 0; k < n; ++k) {
-    Fila f{c.columnas.front().trazas[k].color, {""}};
+    Fila f{c.columnas.front().trazas[k].color, {"", c.columnas.front().trazas[k].nombre}};
     for (const Lectura& l : c.columnas) f.celdas.push_back(texto_valores(l.trazas[k]));
     filas.push_back(f);
   }
@@ -268,11 +298,10 @@ int ancho_de_banda(const std::vector<int>& anchos) {
 }
 
 // The rows in bands of at most `caben` rows: the first band from the top, each further one
-// beginning with the column heads (a first row with an empty first cell and no swatch).
+// beginning with the column heads.
 std::vector<std::vector<size_t>> bandas_de_filas(const std::vector<Fila>& filas, int caben) {
   const size_t n = filas.size();
-  const size_t repetidas =
-      (n > 0 && filas[0].muestra < 0 && !filas[0].celdas.empty() && filas[0].celdas[0].empty()) ? 1 : 0;
+  const size_t repetidas = n > 0 && filas[0].cabecera ? 1 : 0;
   const auto por_banda = static_cast<size_t>(std::max(caben, static_cast<int>(repetidas) + 1));
   std::vector<std::vector<size_t>> bandas(1);
   for (size_t i = 0; i < n; ++i) {
@@ -285,13 +314,62 @@ std::vector<std::vector<size_t>> bandas_de_filas(const std::vector<Fila>& filas,
   return bandas;
 }
 
-// The box beside the hairline at column x, on the side where it fits, within the frame.
-Rect lugar_de_caja(const Rect& marco, int x, int ancho, int alto) {
+// The box in a corner of the frame (top left, top right, bottom left, bottom right, in that
+// order of preference): the one that covers the fewest points of the frame's traces.
+// Spectrum charts keep the box beside the pointer's column, on the side where it fits.
+Rect en_esquina(const Rect& marco, int esquina, int ancho, int alto) {
+  const int x1 = esquina % 2 == 0 ? marco.x1 + 3 : std::max(marco.x2 - 2 - ancho, marco.x1 + 3);
+  const int y1 = esquina < 2 ? marco.y1 + 3 : std::max(marco.y2 - 2 - alto, marco.y1 + 3);
+  return {x1, y1, std::min(x1 + ancho - 1, marco.x2), std::min(y1 + alto - 1, marco.y2)};
+}
+
+Rect junto_a_columna(const Rect& marco, int x, int ancho, int alto) {
   int x1 = x + DESPLAZAMIENTO;
   if (x1 + ancho - 1 > marco.x2 - 2) x1 = x - DESPLAZAMIENTO - ancho + 1;
   x1 = std::max(x1, marco.x1 + 2);
   const int y1 = marco.y1 + 3;
   return {x1, y1, std::min(x1 + ancho - 1, marco.x2), std::min(y1 + alto - 1, marco.y2)};
+}
+
+// The pixels of the frame's traces (the last complete sweep, as TRAZOXY places them, one
+// per pixel step along each segment) that fall in each rectangle.
+std::vector<long> puntos_dentro(const std::vector<int32_t>& canales_del_marco, const std::vector<Rect>& rects) {
+  std::vector<long> cuenta(rects.size(), 0);
+  for (int32_t c : canales_del_marco) {
+    const traxp::CUADRO& q = traxp::CANAL[static_cast<size_t>(c)];
+    if (q.X2 == q.X1 || q.Y2 == q.Y1) continue;
+    const Marco m{{q.XP1, q.YP1, q.XP2, q.YP2}, {c}, false, true, q.X1, q.X2};
+    for (const auto& serie : fuente(c, m)) {
+      int xa = 0, ya = 0;
+      for (size_t i = 0; i < serie.size(); ++i) {
+        const trazado::Punto& p = serie[i];
+        const double fx = (p.x - q.X1) * (q.XP2 - q.XP1) / (q.X2 - q.X1);
+        const double fy = (q.Y2 - p.y) * (q.YP2 - q.YP1) / (q.Y2 - q.Y1);
+        const int xb = q.XP1 + static_cast<int>(std::clamp(fx, -1.0, q.XP2 - q.XP1 + 1.0));
+        const int yb = q.YP1 + static_cast<int>(std::clamp(fy, -1.0, q.YP2 - q.YP1 + 1.0));
+        const bool segmento = i > 0 && !p.corte;
+        const int pasos = segmento ? std::max(std::abs(xb - xa), std::abs(yb - ya)) : 0;
+        for (int k = segmento ? 1 : 0; k <= pasos; ++k) {
+          const int x = pasos == 0 ? xb : xa + (xb - xa) * k / pasos;
+          const int y = pasos == 0 ? yb : ya + (yb - ya) * k / pasos;
+          for (size_t r = 0; r < rects.size(); ++r) {
+            if (dentro(rects[r], x, y)) ++cuenta[r];
+          }
+        }
+        xa = xb;
+        ya = yb;
+      }
+    }
+  }
+  return cuenta;
+}
+
+Rect lugar_de_caja(const Rect& marco, const std::vector<int32_t>& canales_del_marco, int ancho, int alto) {
+  std::vector<Rect> esquinas;
+  for (int k = 0; k < 4; ++k) esquinas.push_back(en_esquina(marco, k, ancho, alto));
+  const std::vector<long> cuenta = puntos_dentro(canales_del_marco, esquinas);
+  const auto mejor = std::min_element(cuenta.begin(), cuenta.end()) - cuenta.begin();
+  return esquinas[static_cast<size_t>(mejor)];
 }
 
 // A letter naming a pin, at the foot of its hairline.
@@ -392,8 +470,9 @@ struct Ajustes {
   Ajustes& operator=(const Ajustes&) = delete;
 };
 
-// The box's size for its rows, and its place beside column x.
-void medir_caja(Dibujo& d, int x) {
+// The box's size for its rows, and its place: a corner of a time frame (its channels
+// given), beside column x in a spectrum chart.
+void medir_caja(Dibujo& d, int x, const std::vector<int32_t>* canales_del_marco) {
   d.anchos = anchos(d.filas);
   // As many rows as the frame's height takes below the box's top (marco.y1 + 3); more go
   // into further bands beside the first.
@@ -403,7 +482,8 @@ void medir_caja(Dibujo& d, int x) {
   const auto nbandas = static_cast<int>(d.bandas.size());
   const int ancho = 2 * MARGEN + nbandas * ancho_de_banda(d.anchos) + (nbandas - 1) * 2 * SEPARACION + 1;
   const int alto = 2 * MARGEN + static_cast<int>(d.bandas.front().size()) * alto_fila + 1;
-  d.caja = lugar_de_caja(d.marco, x, ancho, alto);
+  d.caja = canales_del_marco != nullptr ? lugar_de_caja(d.marco, *canales_del_marco, ancho, alto)
+                                        : junto_a_columna(d.marco, x, ancho, alto);
   d.con_caja = true;
 }
 
@@ -416,7 +496,7 @@ std::vector<Dibujo> dibujos_de_espectro(const Marco& m) {
     for (const trazado::Barra& b : trazado::canal(c).barras) {
       if (b.posicion != posicion) continue;
       caja.armonico = b.armonico;
-      caja.barras.push_back({c, b.color, {b.valor}});
+      caja.barras.push_back({c, b.color, {b.valor}, "", ""});
       hay = true;
     }
   }
@@ -424,7 +504,7 @@ std::vector<Dibujo> dibujos_de_espectro(const Marco& m) {
   Dibujo d;
   d.marco = m.r;
   d.filas = filas_de_espectro(caja);
-  medir_caja(d, e.x);
+  medir_caja(d, e.x, nullptr);
   caja.caja = d.caja;
   e.cajas.push_back(caja);
   return {d};
@@ -462,7 +542,7 @@ std::vector<Dibujo> dibujos_de_tiempo(const std::vector<Marco>& todos, const Mar
       caja.columnas.push_back(leer(m, "cursor", t));
     }
     d.filas = filas_de_tiempo(caja);
-    medir_caja(d, x_vivo);
+    medir_caja(d, x_vivo, &m.canales);
     caja.caja = d.caja;
     caja.lineas_x = d.lineas_x;
     e.cajas.push_back(std::move(caja));
@@ -616,5 +696,14 @@ void mostrar() {
 bool visible() { return !e.piezas.empty(); }
 
 const std::vector<Caja>& cajas() { return e.cajas; }
+
+std::vector<std::vector<std::string>> textos(const Caja& caja) {
+  std::vector<std::vector<std::string>> out;
+  for (const Fila& f : caja.espectro ? filas_de_espectro(caja) : filas_de_tiempo(caja)) {
+    out.push_back(f.celdas);
+    if (f.muestra >= 0) out.back()[0].clear();
+  }
+  return out;
+}
 
 }  // namespace cursor

@@ -14,8 +14,11 @@
 // once it is gone the screen is exactly what it would have been without it, at the cost
 // of comparing its few rectangles with the screen after every step.
 //
-// Values come from the plotter's record (scope/trazado.h): from the last complete sweep
-// while the simulation runs, from what the frames show while it is paused.
+// Values come from the plotter's record (scope/trazado.h), always from the last complete
+// sweep, running or paused, in physical units: a channel named for the CSV
+// (scope/canales.h) shows its name, unit and value with its lane's offset and drawing
+// scale taken out ("uD 434 V"); an unnamed one "chN" and its drawn values. A box stands
+// in the corner of its frame that covers the fewest points of the traces there.
 //
 // Sections: [switching] [the panel's poll] [what the boxes show]
 #pragma once
@@ -62,7 +65,9 @@ bool visible();
 struct Traza {
   int32_t canal;
   int color;
-  std::vector<std::optional<double>> valores;
+  std::vector<std::optional<double>> valores;  // a named channel: its value alone
+  std::string nombre;  // "uD", or "ch7" for an unnamed channel
+  std::string unidad;  // "V"; empty for an unnamed channel
 };
 
 // One column of a time frame's box: the instant and the values of the frame's traces.
@@ -93,5 +98,13 @@ struct Caja {
 // The boxes of the cursor's last showing (empty when it showed none), kept after it is
 // hidden until it is shown again.
 const std::vector<Caja>& cajas();
+// The text of a box as drawn, row by row and cell by cell (a swatch's cell is empty):
+// for a time frame the column heads (with pins), "\xA0ngulo" and "t" rows, then one row
+// per trace: its name, then its value and unit in each column ("434 V", "--" where
+// nothing is traced).
+std::vector<std::vector<std::string>> textos(const Caja& caja);
+// A value with three significant digits ("434", "1.00", "0.0123"; powers of ten past
+// 1e5 and below 1e-3).
+std::string texto_valor(double v);
 
 }  // namespace cursor

@@ -113,3 +113,19 @@ start_own_display() {
 # Ends the X server started by start_own_display, as when a user's display goes away under
 # a running program.
 end_display() { kill "$DISPLAY_PID"; }
+
+# Screenshots of the whole screen by name ($WORK/NAME.png), the number of pixels in which
+# two differ, and a screenshot taken once two a second apart are the same (the screen at
+# rest: a pause or a held sweep has reached it), left in $1.png.
+shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot"; }
+differ() { /usr/bin/compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
+steady_shot() {
+  shot "$1"
+  for _ in $(seq 30); do
+    sleep 1
+    shot "$1.next"
+    [ "$(differ "$1" "$1.next")" = 0 ] && return 0
+    mv "$WORK/$1.next.png" "$WORK/$1.png"
+  done
+  return 1
+}

@@ -17,25 +17,10 @@ fi
 
 # Canvas to screen at scale 2.
 s() { echo $(( $1 * 2 )); }
-shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot"; }
-# The number of pixels that differ between two screenshots.
-differ() { /usr/bin/compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
 # Violet pixels (the hairline's colour) of screen column $2 of screenshot $1, rows $3 to $4.
 violet_in_column() {
   /usr/bin/convert "$WORK/$1.png" -crop "1x$(( $4 - $3 ))+$2+$3" +repage -fill black +opaque "srgb(168,0,168)" \
     -fill white -opaque "srgb(168,0,168)" -format '%[fx:round(mean*h)]' info:
-}
-# Waits until two screenshots a second apart are the same (the pause reached the screen),
-# leaving the last in $1.png.
-steady_shot() {
-  shot "$1"
-  for _ in $(seq 20); do
-    sleep 1
-    shot "$1.next"
-    [ "$(differ "$1" "$1.next")" = 0 ] && return 0
-    mv "$WORK/$1.next.png" "$WORK/$1.png"
-  done
-  return 1
 }
 
 start_window_manager

@@ -21,11 +21,14 @@
 #include "engine/filusr.h"
 #include "engine/simul4.h"
 #include "engine/variable.h"
+#include "experiments/common/osciloscopio.h"
 #include "gfx/file_out.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
 #include "panel/raton.h"
 #include "panel/ucntrl.h"
+#include "scope/canales.h"
+#include "scope/referencia.h"
 #include "scope/traxp.h"
 
 namespace protocolo {
@@ -379,11 +382,6 @@ namespace {
 
 std::vector<Teoria> teorias;
 
-struct NombreDeCanal {
-  std::string nombre, unidad;
-  double escala = 1.0, desplazamiento = 0.0;
-};
-std::map<int32_t, NombreDeCanal> nombres_de_canales;
 
 // The T key: the formulas beside the measured values, in the help's modal window (its
 // own text style, sized to the lines and centred; "label = formula" as headings).
@@ -431,6 +429,11 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
     }
     const Lectura propia{t.etiqueta, t.medida ? t.medida() : 0.0, t.unidad, t.decimales};
     if (t.medida) medida = &propia;
+    // A read-out that is itself a formula (the overlap) is measured from the waveforms.
+    const std::optional<medidas::Medida> de_ondas = osciloscopio::medida_de_lectura(t.etiqueta);
+    const Lectura medida_de_ondas{t.etiqueta, de_ondas ? de_ondas->valor : 0.0, medida != nullptr ? medida->unidad : "",
+                                  medida != nullptr ? medida->decimales : de_ondas ? de_ondas->decimales : 2};
+    if (de_ondas) medida = &medida_de_ondas;
     const int decimales = medida != nullptr ? medida->decimales : 2;
     const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
     out.push_back(t.etiqueta + " = " + t.formula);
@@ -446,32 +449,27 @@ std::string VALOR_DE_TEORIA(double valor, int decimales) {
 
 void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala,
                double desplazamiento) {
-  nombres_de_canales[canal] = {nombre, unidad, escala != 0.0 ? escala : 1.0, desplazamiento};
+  canales::nombrar(canal, nombre, unidad, escala, desplazamiento);
 }
 
 std::string CABECERA_CSV(int32_t canal, int ocurrencia) {
-  const auto it = nombres_de_canales.find(canal);
-  if (it == nombres_de_canales.end()) {
+  const canales::Nombre* n = canales::de(canal);
+  if (n == nullptr) {
     return "ch" + std::to_string(canal) + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "");
   }
-  return it->second.nombre + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "") + " [" +
-         it->second.unidad + "]";
+  return n->nombre + (ocurrencia > 0 ? "_" + std::to_string(ocurrencia + 1) : "") + " [" + n->unidad + "]";
 }
 
 void OLVIDAR_TEORIA_Y_CANALES() {
   teorias.clear();
-  nombres_de_canales.clear();
+  canales::olvidar();
   ucntrl::MOSTRAR_TEORIA = nullptr;
 }
 
 // ---------------------------------------------------------------- [csv]
 namespace {
 
-// A traced value in physical units: the offset and scale of its named channel taken out.
-double en_unidades(int32_t canal, double y) {
-  const auto it = nombres_de_canales.find(canal);
-  return it == nombres_de_canales.end() ? y : (y - it->second.desplazamiento) / it->second.escala;
-}
+using canales::en_unidades;
 
 // One row per accepted step of the recorded sweep; one column per (channel, n-th trace
 // of that channel within the step): a channel traced twice, value then baseline, keeps both.
@@ -498,7 +496,7 @@ struct Registro {
     const auto clave = std::make_pair(canal, ocurrencias[canal]++);
     // A named channel has one column, its first trace of the step (the value): a baseline
     // or the other edge of a thick trace is drawing, not a quantity.
-    if (clave.second > 0 && nombres_de_canales.count(canal) != 0) return;
+    if (clave.second > 0 && canales::de(canal) != nullptr) return;
     auto it = columna.find(clave);
     size_t c;
     if (it == columna.end()) {
@@ -547,11 +545,6 @@ void escribir_csv_o_terminar(const Registro& registro) {
 // one of them was drawn in its rectangle (superposed channels share their frame's).
 std::vector<bool> trazados(traxp::NCANALESMAX + 1, false);
 
-void observar_trazo(int32_t canal, double x, double y) {
-  if (canal >= 0 && canal <= traxp::NCANALESMAX) trazados[canal] = true;
-  registro_csv.punto(canal, x, y);
-}
-
 bool marco_con_trazos(int32_t canal) {
   if (canal < 0 || canal > traxp::NCANALESMAX) return false;
   const traxp::CUADRO& m = traxp::CANAL[canal];
@@ -560,6 +553,15 @@ bool marco_con_trazos(int32_t canal) {
     if (trazados[c] && o.XP1 == m.XP1 && o.XP2 == m.XP2 && o.YP1 == m.YP1 && o.YP2 == m.YP2) return true;
   }
   return false;
+}
+
+void observar_trazo(int32_t canal, double x, double y) {
+  if (canal >= 0 && canal <= traxp::NCANALESMAX && !trazados[canal]) {
+    // The frame's first live point of the sweep: what lies behind the traces goes first.
+    if (!marco_con_trazos(canal)) osciloscopio::primer_trazo(canal);
+    trazados[canal] = true;
+  }
+  registro_csv.punto(canal, x, y);
 }
 
 void capturar_ultimo_barrido() {
@@ -571,9 +573,20 @@ void capturar_ultimo_barrido() {
 // The first frame with traces cleared at the end of the last sweep: the screen is then
 // complete. Frames without traces (spectra) are cleared and redrawn before it by some
 // units, and their new drawing belongs in the picture.
+// At that instant the sweep is whole on screen: it becomes the last complete sweep (and
+// may be held there, a single sweep).
+bool barrido_completo_tomado = false;
+
+void tomar_barrido_completo() {
+  if (barrido_completo_tomado || estabilizacion.activa) return;
+  barrido_completo_tomado = true;
+  osciloscopio::barrido_completo(!lote.activo);
+}
+
 void antes_de_borrar(int32_t canal) {
-  if (!barrido_terminando || barridos_hechos + 1 != lote.barridos) return;
-  if (marco_con_trazos(canal)) capturar_ultimo_barrido();
+  if (!barrido_terminando || !marco_con_trazos(canal)) return;
+  tomar_barrido_completo();
+  if (barridos_hechos + 1 == lote.barridos) capturar_ultimo_barrido();
 }
 
 }  // namespace
@@ -634,8 +647,12 @@ void pesca_observada() {
       terminar_estabilizacion(false);
     }
     if (lote.activo) registro_csv.limpiar();
+    barrido_completo_tomado = false;
     return;
   }
+  tomar_barrido_completo();  // a unit that cleared no traced frame at its end
+  barrido_completo_tomado = false;
+  osciloscopio::barrido_nuevo();
   ++barridos_hechos;
   std::fill(trazados.begin(), trazados.end(), false);
   if (gfx::paced()) {
@@ -755,6 +772,8 @@ void PASEO() {
   ucntrl::ESTABILIZAR = pedir_estabilizacion;
   traxp::OBSERVADOR_TRAZO = observar_trazo;
   traxp::OBSERVADOR_BORRADO = antes_de_borrar;
+  barrido_completo_tomado = false;
+  osciloscopio::instalar();
   const bool medir_experimento = lote.medir && ucntrl::USRPESCA != nullptr;
   if (medir_experimento) {
     pesca_del_experimento = ucntrl::USRPESCA;
@@ -770,6 +789,7 @@ void PASEO() {
   traxp::OBSERVADOR_TRAZO = nullptr;
   traxp::OBSERVADOR_BORRADO = nullptr;
   ucntrl::ESTABILIZAR = nullptr;
+  osciloscopio::retirar();
   filusr::PESCA = pesca_servida;
 }
 
@@ -831,6 +851,7 @@ void FIN_DIRECTO() { simul4::request_stop(); }
 
 void REINICIAR() {
   OLVIDAR_TEORIA_Y_CANALES();
+  referencia::borrar();  // a reference belongs to the unit it was taken on
   traxp::TERMINEGR();
   simul4::reset_engine();
   traxp::CANAL.fill(traxp::CUADRO{});

@@ -4,6 +4,7 @@
 // intervals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -33,14 +34,30 @@ bool conduce(int k, double angulo) {
 struct Carril {
   int k;          // thyristor
   int32_t canal;  // its lane's channel
-  double base;    // the lane's base line in the frame's units
 };
 
 // The lanes of T1 and T4, one of each valve group.
-constexpr Carril CARRILES[] = {{1, 2, 110.0}, {4, 8, 50.0}};
+constexpr Carril CARRILES[] = {{1, 2}, {4, 8}};
 
+// A CSV column's value at time t, on the straight segment between the rows around it.
+double en_el_csv(const ch3_lote::Trazas& tr, const std::string& columna, double t) {
+  const std::vector<double>& v = tr.col.at(columna);
+  for (size_t i = 1; i < tr.t.size(); ++i) {
+    if (tr.t[i - 1] <= t && t <= tr.t[i] && !std::isnan(v[i - 1]) && !std::isnan(v[i])) {
+      if (tr.t[i] == tr.t[i - 1]) return v[i];
+      return v[i - 1] + (v[i] - v[i - 1]) * (t - tr.t[i - 1]) / (tr.t[i] - tr.t[i - 1]);
+    }
+  }
+  return std::nan("");
+}
+
+// Each lane's row: the thyristor's CSV name and unit and its current in amperes (the
+// lane's base line and drawing offset taken out), the CSV's value at that instant, and
+// 10 A or 0 as the valve conducts or blocks.
 TEST(CursorZarvel31, ReadsTheThyristorCurrentLanesOfTheLastSweep) {
-  ch3_lote::correr(U_ZARVEL31::RUN_ZARVEL31, 2, {{"ALPHA", ALPHA}});
+  const std::string csv = ch3_lote::archivo_temporal("trazas.csv");
+  ch3_lote::correr(U_ZARVEL31::RUN_ZARVEL31, 2, {{"ALPHA", ALPHA}}, "", csv);
+  const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   ASSERT_TRUE(gfx::graph_open());
   ucntrl::USRPESCA = nullptr;  // from here the panel polls without a simulation step
   gfx::headless::push_key('C');
@@ -61,16 +78,29 @@ TEST(CursorZarvel31, ReadsTheThyristorCurrentLanesOfTheLastSweep) {
     const cursor::Lectura& l = caja->columnas[0];
     const double angulo = 360.0 * (x - m.XP1 + 0.5) / (m.XP2 - m.XP1);
     EXPECT_NEAR(l.angulo, angulo, 1e-9);
+    const std::vector<std::vector<std::string>> texto = cursor::textos(*caja);
     for (const Carril& carril : CARRILES) {
       const cursor::Traza* traza = nullptr;
       for (const auto& t : l.trazas)
         if (t.canal == carril.canal) traza = &t;
       ASSERT_NE(traza, nullptr) << "T" << carril.k;
-      ASSERT_EQ(traza->valores.size(), 2u);  // the lane and its base line
-      ASSERT_TRUE(traza->valores[0] && traza->valores[1]);
-      const double esperado = carril.base + (conduce(carril.k, angulo) ? ID : 0.0);
-      EXPECT_NEAR(*traza->valores[0], esperado, 0.01) << "T" << carril.k << " at " << angulo;
-      EXPECT_EQ(*traza->valores[1], carril.base);
+      const std::string nombre = "iT" + std::to_string(carril.k);
+      EXPECT_EQ(traza->nombre, nombre);
+      EXPECT_EQ(traza->unidad, "A");
+      ASSERT_EQ(traza->valores.size(), 1u);  // the value; the lane's base line is drawing
+      ASSERT_TRUE(traza->valores[0]);
+      EXPECT_NEAR(*traza->valores[0], en_el_csv(tr, nombre + " [A]", l.t), 1e-6) << nombre << " at " << angulo;
+      EXPECT_NEAR(*traza->valores[0], conduce(carril.k, angulo) ? ID : 0.0, 0.01) << nombre << " at " << angulo;
+      // Its row as drawn: the swatch, the name, the value with its unit (a conducting valve
+      // carries the whole 10 A; a blocking one only its damper's leakage, shown as it is).
+      const auto fila = std::find_if(texto.begin(), texto.end(), [&](const auto& f) { return f.size() == 3 && f[1] == nombre; });
+      ASSERT_NE(fila, texto.end()) << nombre;
+      EXPECT_EQ((*fila)[0], "");
+      if (conduce(carril.k, angulo)) {
+        EXPECT_EQ((*fila)[2], "10.0 A") << nombre << " at " << angulo;
+      } else {
+        EXPECT_EQ((*fila)[2].substr((*fila)[2].size() - 2), " A") << nombre << " at " << angulo;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/tests/panel_fixture.h"
+#include "scope/canales.h"
 #include "scope/traxp.h"
 
 namespace {
@@ -95,6 +96,11 @@ class Cursor : public prueba::Panel {
     traxp::SUPERPONGA(4, 1);
     traxp::DEFINACOLOR(4, traxp::ROJO);
     ucntrl::USRPESCA = paso_del_experimento;
+    canales::olvidar();
+  }
+  void TearDown() override {
+    canales::olvidar();
+    Panel::TearDown();
   }
 
   static const traxp::CUADRO& marco(int c) { return traxp::CANAL[static_cast<size_t>(c)]; }
@@ -205,7 +211,7 @@ TEST_F(Cursor, WhileRunningReadsTheTracedValuesOfTheLastCompleteSweep) {
   }
 }
 
-TEST_F(Cursor, WhilePausedReadsWhatTheFramesShow) {
+TEST_F(Cursor, WhilePausedReadsTheLastCompleteSweepNotTheHalfDrawnOne) {
   pasos(2 * (PASOS + 1) + PASOS / 4);  // sweep 3 traced up to 90 degrees
   tecla('C');
   const int x45 = x_de(0, 0.0025), x300 = x_de(0, 0.0167);
@@ -226,10 +232,10 @@ TEST_F(Cursor, WhilePausedReadsWhatTheFramesShow) {
   paso();
   ASSERT_FALSE(ucntrl::PAUSA);
   ASSERT_TRUE(a45 && a300);
-  // Sweep 3 is on screen up to 90 degrees: 300 sin at 45, nothing at 300 degrees.
-  EXPECT_NEAR(valor(traza(a45->columnas[0], 0)), Experimento::seno(3, t_de(0, x45)), tolerancia(300.0));
-  ASSERT_NE(traza(a300->columnas[0], 0), nullptr);
-  EXPECT_FALSE(traza(a300->columnas[0], 0)->valores[0].has_value());
+  // Sweep 3 is on screen up to 90 degrees; both instants read sweep 2 (200 sin), the one
+  // already drawn again as well as the one not yet drawn.
+  EXPECT_NEAR(valor(traza(a45->columnas[0], 0)), Experimento::seno(2, t_de(0, x45)), tolerancia(200.0));
+  EXPECT_NEAR(valor(traza(a300->columnas[0], 0)), Experimento::seno(2, t_de(0, x300)), tolerancia(200.0));
   // Running again: the last complete sweep.
   raton(x300, y_medio(0), 0);
   EXPECT_NEAR(valor(traza(caja(0)->columnas[0], 0)), Experimento::seno(2, t_de(0, x300)), tolerancia(200.0));
@@ -307,6 +313,83 @@ TEST_F(Cursor, OverASpectrumChartShowsTheHarmonicAndItsBar) {
   clic(m.XP1 + 5, y_medio(2));
   raton(x_de(0, 0.01), y_medio(0), 0);
   EXPECT_EQ(caja(0)->columnas.size(), 1u);
+}
+
+// Frame 1's cosine named as a current drawn at 10 per ampere: with pin A at a known
+// instant the box's text reads, cell by cell, the column heads, the angle in degrees to a
+// tenth, the time in ms to a microsecond, "ic" with 5 cos(wt) in amperes to three
+// significant digits, and the unnamed channel 4 as "ch4" with both of its drawn series.
+TEST_F(Cursor, TheBoxTextOfAPinGivesAngleTimeNameAndPhysicalValue) {
+  canales::nombrar(1, "ic", "A", 10.0, 0.0);
+  pasos(2 * (PASOS + 1) + 30);
+  tecla('C');
+  const int xa = x_de(1, 0.0031), xv = x_de(1, 0.0125);
+  clic(xa, y_medio(1));
+  raton(xv, y_medio(1), 0);
+  const cursor::Caja* k = caja(1);
+  ASSERT_NE(k, nullptr);
+  const double ta = t_de(1, xa), tv = t_de(1, xv);
+  const auto texto = [](const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return std::string(b);
+  };
+  // The linear interpolation between traced points may move the last digit: either
+  // rounding of the exact value within that error is the right text.
+  const auto uno_de = [&](const std::string& s, const char* f, double v, double tol) {
+    return s == texto(f, v - tol) || s == texto(f, v + tol) || s == texto(f, v);
+  };
+  const std::vector<std::vector<std::string>> filas = cursor::textos(*k);
+  ASSERT_EQ(filas.size(), 5u);
+  EXPECT_EQ(filas[0], (std::vector<std::string>{"", "", "A", "cursor"}));
+  EXPECT_EQ(filas[1], (std::vector<std::string>{"", "\xA0ngulo", texto("%.1f\xA7", 18000.0 * ta),
+                                                texto("%.1f\xA7", 18000.0 * tv)}));
+  EXPECT_EQ(filas[2], (std::vector<std::string>{"", "t", texto("%.3f ms", 1000.0 * ta), texto("%.3f ms", 1000.0 * tv)}));
+  ASSERT_EQ(filas[3].size(), 4u);
+  EXPECT_EQ(filas[3][1], "ic");
+  const double ia = Experimento::coseno(ta) / 10.0, iv = Experimento::coseno(tv) / 10.0;
+  // 5 cos at 56 degrees is 2.8 A (two decimals); at 225 degrees -3.5 A.
+  EXPECT_TRUE(uno_de(filas[3][2], "%.2f A", ia, tolerancia(5.0))) << filas[3][2] << " for " << ia;
+  EXPECT_TRUE(uno_de(filas[3][3], "%.2f A", iv, tolerancia(5.0))) << filas[3][3] << " for " << iv;
+  ASSERT_EQ(filas[4].size(), 4u);
+  EXPECT_EQ(filas[4][1], "ch4");
+  const std::string ch4 = filas[4][2];
+  const auto barra = ch4.find(" / ");
+  ASSERT_NE(barra, std::string::npos) << ch4;
+  EXPECT_TRUE(uno_de(ch4.substr(0, barra), "%.1f", Experimento::tercera(ta), tolerancia(10.0, 3))) << ch4;
+  EXPECT_EQ(ch4.substr(barra + 3), "20.0");
+}
+
+// Each time frame's box stands clear of the traces it reads: frame 0's sine of 200 on
+// +-400 lies in the upper half for the first half period and in the lower one after, so
+// the top-left corner is taken and the box (alone, and with A and B pinned, three columns
+// wide) goes to a corner where no pixel of the sine, as the test places it, falls inside.
+TEST_F(Cursor, TheBoxStandsInACornerClearOfTheTraces) {
+  pasos(2 * (PASOS + 1) + PASOS / 3);
+  tecla('C');
+  const auto& m = marco(0);
+  const auto y_del_seno = [&m](double t) {
+    return m.YP1 + static_cast<int>((400.0 - Experimento::seno(2, t)) * (m.YP2 - m.YP1) / 800.0);
+  };
+  for (const bool pines : {false, true}) {
+    if (pines) {
+      clic(x_de(0, 0.013), y_medio(0));
+      clic(x_de(0, 0.016), y_medio(0));
+    }
+    raton(x_de(0, 0.018), y_medio(0), 0);
+    const cursor::Caja* k = caja(0);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->columnas.size(), pines ? 3u : 1u);
+    const bool izquierda = k->caja.x1 <= m.XP1 + 3, derecha = k->caja.x2 >= m.XP2 - 3;
+    const bool arriba = k->caja.y1 <= m.YP1 + 3, abajo = k->caja.y2 >= m.YP2 - 3;
+    EXPECT_TRUE((izquierda || derecha) && (arriba || abajo)) << "in a corner";
+    EXPECT_FALSE(izquierda && arriba) << "the sine's first quarter is there";
+    for (int x = k->caja.x1; x <= k->caja.x2; ++x) {
+      const int y0 = y_del_seno(t_de(0, x)), y1 = y_del_seno(t_de(0, x + 1));
+      EXPECT_TRUE(std::max(y0, y1) < k->caja.y1 || std::min(y0, y1) > k->caja.y2)
+          << "the sine at column " << x << " is under the box" << (pines ? " (pins)" : "");
+    }
+  }
 }
 
 // The same steps and pointer moves twice, once with the cursor on (moving over the

@@ -1,0 +1,87 @@
+// medidas - measurements taken from the waveforms of the last complete sweep
+// (scope/barrido.h), in physical units (scope/canales.h): mean, rms, minimum and maximum
+// of every named trace, the THD of each line current, and in a six-pulse bridge whose
+// valve currents are traced (iT1 .. iT6) the overlap u and the extinction angle from the
+// simulated valves.
+//
+// Sections: [one waveform] [commutations] [the sweep's list]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scope/trazado.h"
+
+namespace medidas {
+
+// ---------------------------------------------------------------- [one waveform]
+// A waveform as the plotter drew it: straight segments between the points, none across a
+// cut (a gap between two traces).
+struct Estadistica {
+  double media = 0, eficaz = 0, minimo = 0, maximo = 0;
+  double duracion = 0;  // the span the segments cover (s)
+};
+// Time averages over the segments (exact for straight segments); none without a segment.
+std::optional<Estadistica> estadistica(const std::vector<trazado::Punto>& serie);
+// The amplitude (peak) of the component of frequency f over the window [t0, t1] (a whole
+// number of its periods), from the waveform sampled at 4096 even instants (one outside the
+// traced span is read a window earlier or later: the waveform repeats).
+double amplitud(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
+// Total harmonic distortion over [t0, t1] with fundamental f: the rms of everything but
+// the mean and the fundamental, over the fundamental's rms. None when the window holds no
+// whole period, the waveform does not span it or there is no fundamental.
+std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
+// A sweep's points span its window less a step or so (from its first step to its last,
+// which the next sweep's start repeats): the segment from its last point to its first a
+// window later closes the period, so that averages are over the whole window.
+std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double t0, double t1);
+// The points in physical units of channel n (its name's offset and scale taken out).
+std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie);
+
+// Commutation notches on a line voltage over the window [t0, t1] (one period at f): the
+// waveform less its fundamental; a notch begins where that remainder jumps within a step
+// (by more than 4 % of the fundamental's peak) taking the voltage toward zero, and ends
+// where it jumps back by about as much, half a degree to a sixth of the period later. Their median width
+// (s), from two notches at least that agree with it within a quarter, and the largest
+// departure in them from the remainder before (V, the depth); none otherwise.
+struct Muescas {
+  int cuantas = 0;
+  double ancho = 0, profundidad = 0;
+};
+std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
+
+// ---------------------------------------------------------------- [commutations]
+// One commutation of a six-pulse bridge (valves numbered in firing order: 1, 3, 5 on R,
+// S, T in the upper group, 4, 6, 2 in the lower one; valve k hands over to k + 2).
+struct Conmutacion {
+  int saliente, entrante;
+  double disparo;  // the incoming valve's current leaves zero (s)
+  double cero;     // the outgoing valve's current reaches zero (s)
+  std::optional<double> positiva;  // then its voltage turns positive (s)
+};
+// The commutations complete in the window: currents[k - 1] is valve k's current (A),
+// voltages[k - 1] its voltage (V; an empty series: unknown). The incoming valve's firing
+// is where its current starts its fast rise (it leaves the slow off-state current through
+// the valve's damper); the outgoing valve's zero is where its current falls through zero.
+std::vector<Conmutacion> conmutaciones(const std::vector<std::vector<trazado::Punto>>& corrientes,
+                                       const std::vector<std::vector<trazado::Punto>>& tensiones, double t0,
+                                       double t1);
+
+// ---------------------------------------------------------------- [the sweep's list]
+struct Medida {
+  std::string etiqueta;  // code page 437
+  double valor;
+  std::string unidad;
+  int decimales;
+  int32_t canal;        // the channel it was measured on (-1: several)
+  std::string lectura;  // the panel read-out it measures ("u", "Gama"), or empty
+};
+// Every measurement of the last complete sweep, channel by channel in channel order (a
+// line voltage, "uRS", "uRS_borne" ..., with notches adds their width in degrees and
+// depth), then the bridge's: "u medido" and "Gama medido" (degrees at 50 Hz, means over
+// the sweep's commutations).
+std::vector<Medida> del_barrido();
+
+}  // namespace medidas
