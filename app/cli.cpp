@@ -217,6 +217,8 @@ std::string AYUDA() {
          "exits.\n"
          "\n"
          "Options:\n"
+         "  --headless        run the simulation without a window (with --run NAME)\n"
+         "  --sweeps N        with --headless: the number of complete sweeps to run (default 1)\n"
          "  --set VAR=VALUE   set a panel control before the run, as if stepped there: VAR is the\n"
          "                    parameter (ALPHA, LCARGA ...) or the control's label; VALUE in the\n"
          "                    units the control shows, clamped to its limits with a warning\n"
