@@ -11,11 +11,13 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/laminas.h"
 #include "engine/simul4.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/pathdrvs.h"
 #include "panel/ucntrl.h"
+#include "scope/memorias.h"
 #include "scope/traxp.h"
 
 namespace arranque {
@@ -58,7 +60,8 @@ int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o) {
   return 0;
 }
 
-int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out,
+                         const std::function<void(protocolo::Lote&)>& preparar) {
   protocolo::REINICIAR();
   gfx::configure({gfx::Backend::Headless, o.ancho, o.alto, false, o.escala});
   protocolo::Lote& lote = protocolo::LOTE();
@@ -68,8 +71,19 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   lote.png = o.png;
   lote.csv = o.csv;
   lote.estabilizar = o.estabilizar;
+  lote.csv_puntos = o.puntos_csv;
   protocolo::OLVIDAR_TEORIA_Y_CANALES();  // what an earlier run in this process registered
+  if (o.figura) laminas::PREPARAR_FIGURA(lote);
+  if (!o.armonicos.empty()) laminas::GUARDAR_ESPECTROS();
+  if (preparar) preparar(lote);
   s.run();
+  memorias::GUARDAR_ESPECTROS = false;
+  int codigo = 0;
+  std::string por_que;
+  if (!o.armonicos.empty() && !laminas::ESCRIBIR_ARMONICOS(o.armonicos, por_que)) {
+    std::cerr << "zarvel: cannot write " << o.armonicos << ": " << por_que << "\n";
+    codigo = 1;
+  }
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
     if (const protocolo::Teoria* t = o.teoria ? protocolo::TEORIA_DE(l.etiqueta) : nullptr) {
@@ -84,7 +98,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   }
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
   out.flush();
-  return 0;
+  return codigo;
 }
 
 std::string A_UTF8(const std::string& cp437) { return gfx::cp437_to_utf8(cp437); }

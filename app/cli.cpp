@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "gfx/file_out.h"
@@ -30,7 +32,81 @@ bool real(const std::string& s, double& out) {
   return usado == s.size() && std::isfinite(out);
 }
 
+// --sweep VAR=FROM:TO:STEP: a range that STEP walks from FROM to TO, in at most 1000 values.
+bool barrido_dado(const std::string& v, Opciones::Barrido& b, std::string& error) {
+  const auto igual = v.find('=');
+  const auto p1 = v.find(':', igual == std::string::npos ? 0 : igual);
+  const auto p2 = p1 == std::string::npos ? p1 : v.find(':', p1 + 1);
+  const std::string forma = "--sweep takes VAR=FROM:TO:STEP with three numbers, not '" + v + "'";
+  if (igual == std::string::npos || igual == 0 || p2 == std::string::npos ||
+      v.find(':', p2 + 1) != std::string::npos || !real(v.substr(igual + 1, p1 - igual - 1), b.desde) ||
+      !real(v.substr(p1 + 1, p2 - p1 - 1), b.hasta) || !real(v.substr(p2 + 1), b.paso)) {
+    error = forma;
+    return false;
+  }
+  b.variable = v.substr(0, igual);
+  if (b.paso == 0) {
+    error = "--sweep " + v + ": the step is zero";
+    return false;
+  }
+  if ((b.hasta - b.desde) * b.paso < 0) {
+    error = "--sweep " + v + ": a step of " + v.substr(p2 + 1) + " never goes from " + v.substr(igual + 1, p1 - igual - 1) +
+            " to " + v.substr(p1 + 1, p2 - p1 - 1) + " (give the step the sign of TO - FROM)";
+    return false;
+  }
+  if (VALORES_DEL_BARRIDO(b).size() > 1000) {
+    error = "--sweep " + v + ": more than 1000 values (take a larger step)";
+    return false;
+  }
+  return true;
+}
+
+// Which handout options go with which.
+bool handouts_validos(const Opciones& o, std::string& error) {
+  const bool barrido = !o.barrido.variable.empty();
+  if ((barrido || o.figura || !o.armonicos.empty() || o.puntos_csv) && !o.headless) {
+    error = "--sweep, --figure, --harmonics and --csv-points go with --run NAME --headless";
+    return false;
+  }
+  if (!barrido && (!o.barrido.csv.empty() || !o.barrido.png.empty() || !o.barrido.curvas.empty())) {
+    error = "--sweep-csv, --sweep-png and --sweep-plot go with --sweep VAR=FROM:TO:STEP";
+    return false;
+  }
+  if (barrido && (!o.png.empty() || !o.csv.empty() || !o.armonicos.empty() || o.figura)) {
+    error = "--sweep runs the simulation once per value: --png, --csv, --harmonics and --figure "
+            "describe one run (the sweep's table goes to --sweep-csv, its plot to --sweep-png)";
+    return false;
+  }
+  if (!o.barrido.curvas.empty() && o.barrido.png.empty()) {
+    error = "--sweep-plot chooses the read-outs of --sweep-png FILE";
+    return false;
+  }
+  if (o.figura && o.png.empty()) {
+    error = "--figure makes the --png FILE a print figure: give --png FILE";
+    return false;
+  }
+  if (o.puntos_csv && o.csv.empty()) {
+    error = "--csv-points N resamples the --csv FILE: give --csv FILE";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<double> VALORES_DEL_BARRIDO(const Opciones::Barrido& b) {
+  std::vector<double> valores;
+  if (b.paso == 0 || (b.hasta - b.desde) * b.paso < 0) return valores;
+  const double pasos = std::floor((b.hasta - b.desde) / b.paso + 1e-6);
+  if (!(pasos < 100000)) return std::vector<double>(100001, b.desde);  // only counted
+  for (int k = 0; k <= static_cast<int>(pasos); ++k) {
+    // A value a hair from a whole multiple of the step (0.1 * 3) is that multiple.
+    const double x = b.desde + k * b.paso;
+    const double redondo = std::round(x / b.paso) * b.paso;
+    valores.push_back(std::abs(x - redondo) < 1e-9 * std::abs(b.paso) ? redondo : x);
+  }
+  return valores;
+}
 
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& error) {
   o = Opciones{};
@@ -101,6 +177,33 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
         error = "--scale takes a number from 1 to 8, not '" + v + "'";
         return false;
       }
+    } else if (a == "--sweep") {  // handouts: sweeps, figures, harmonic tables, even CSV
+      if (!valor(i, v)) return false;
+      if (!barrido_dado(v, o.barrido, error)) return false;
+    } else if (a == "--sweep-csv") {
+      if (!valor(i, o.barrido.csv)) return false;
+    } else if (a == "--sweep-png") {
+      if (!valor(i, o.barrido.png)) return false;
+    } else if (a == "--sweep-plot") {
+      if (!valor(i, v)) return false;
+      for (size_t p = 0, q = 0; p <= v.size(); p = q + 1) {
+        q = std::min(v.find(',', p), v.size());
+        if (q == p) {
+          error = "--sweep-plot takes read-out labels separated by commas, not '" + v + "'";
+          return false;
+        }
+        o.barrido.curvas.push_back(v.substr(p, q - p));
+      }
+    } else if (a == "--figure") {
+      o.figura = true;
+    } else if (a == "--harmonics") {
+      if (!valor(i, o.armonicos)) return false;
+    } else if (a == "--csv-points") {
+      if (!valor(i, v)) return false;
+      if (!entero(v, o.puntos_csv) || o.puntos_csv < 2 || o.puntos_csv > 1000000) {
+        error = "--csv-points takes a whole number from 2 to 1000000, not '" + v + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;
@@ -126,6 +229,7 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     error = "--theory goes with --run NAME --headless (in the window the T key shows the formulas)";
     return false;
   }
+  if (!handouts_validos(o, error)) return false;
   if (o.unidad.empty()) {
     if (o.headless || o.barridos || !o.sets.empty() || !o.png.empty() || !o.csv.empty() || o.escala != 1.0) {
       error = "--headless, --sweeps, --set, --png, --csv and --scale go with --run NAME";
@@ -163,11 +267,21 @@ bool mismo_archivo(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool COMPROBAR_SALIDAS(const Opciones& o, std::string& error) {
-  if (!o.png.empty() && !o.csv.empty() && mismo_archivo(o.png, o.csv)) {
-    error = "--png and --csv name the same file '" + o.csv + "': the two outputs must differ";
-    return false;
+  const std::pair<const char*, const std::string*> salidas[] = {
+      {"--png", &o.png}, {"--csv", &o.csv}, {"--harmonics", &o.armonicos},
+      {"--sweep-csv", &o.barrido.csv}, {"--sweep-png", &o.barrido.png}};
+  for (size_t i = 0; i < std::size(salidas); ++i) {
+    for (size_t j = i + 1; j < std::size(salidas); ++j) {
+      const std::string& a = *salidas[i].second;
+      const std::string& b = *salidas[j].second;
+      if (!a.empty() && !b.empty() && mismo_archivo(a, b)) {
+        error = std::string(salidas[i].first) + " and " + salidas[j].first + " name the same file '" + b +
+                "': the two outputs must differ";
+        return false;
+      }
+    }
   }
-  for (const auto& [opcion, camino] : {std::pair{"--png", &o.png}, std::pair{"--csv", &o.csv}}) {
+  for (const auto& [opcion, camino] : salidas) {
     if (camino->empty()) continue;
     const std::string problema = gfx::output_path_problem(*camino);
     if (!problema.empty()) {
