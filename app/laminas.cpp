@@ -1,6 +1,7 @@
 // laminas - print figures and harmonic tables of one headless run.
 #include "app/laminas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -25,7 +26,8 @@ std::vector<gfx::FigureFrame> marcos() {
   for (const traxp::CUADRO& c : traxp::CANAL) {
     if (c.XP2 <= c.XP1 || c.YP2 <= c.YP1) continue;  // never laid out
     if (!vistos.insert({c.XP1, c.YP1, c.XP2, c.YP2}).second) continue;
-    out.push_back({c.XP1, c.YP1, c.XP2, c.YP2, c.XFP1, c.YFP1, c.XFP2, c.YFP2});
+    // The screen's own outline (a cell at its edge) is no part of the frames.
+    out.push_back({c.XP1, c.YP1, c.XP2, c.YP2, std::max(c.XFP1, 1), std::max(c.YFP1, 1), c.XFP2, c.YFP2});
   }
   return out;
 }
@@ -51,7 +53,7 @@ std::string CELDA_CSV(const std::string& texto) {
 
 std::string TABLA_DE_ARMONICOS() {
   std::ostringstream out;
-  out << "spectrum,chart,samples,window [s],harmonic,frequency [Hz],amplitude [peak],rms [rms],"
+  out << "spectrum,chart,samples,window [s],harmonic,frequency [Hz],amplitude [peak],amplitude [rms],"
          "relative [% of h1],phase [deg],THD [%]\n";
   out.precision(10);
   for (const memorias::Espectro& e : memorias::ESPECTROS()) {
@@ -71,7 +73,9 @@ std::string TABLA_DE_ARMONICOS() {
     thd.precision(10);
     if (con_fundamental) thd << 100.0 * std::sqrt(distorsion) / eficaz(1);
     const std::string nombre = "memory " + std::to_string(e.numero);
-    const std::string grafica = e.canal >= 0 ? gfx::cp437_to_utf8(traxp::TITULO_DE(e.canal)) : "";
+    std::string grafica = e.canal >= 0 ? gfx::cp437_to_utf8(traxp::TITULO_DE(e.canal)) : "";
+    grafica.erase(0, grafica.find_first_not_of(' '));
+    grafica.erase(grafica.find_last_not_of(' ') + 1);
     for (int32_t k = 0; k <= mitad; ++k) {
       // Harmonic 0 is the mean value, signed.
       const double a = k == 0 ? e.a0 : amplitud(k);
