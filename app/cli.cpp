@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -100,10 +102,12 @@ std::vector<double> VALORES_DEL_BARRIDO(const Opciones::Barrido& b) {
   const double pasos = std::floor((b.hasta - b.desde) / b.paso + 1e-6);
   if (!(pasos < 100000)) return std::vector<double>(100001, b.desde);  // only counted
   for (int k = 0; k <= static_cast<int>(pasos); ++k) {
-    // A value a hair from a whole multiple of the step (0.1 * 3) is that multiple.
+    // To 12 significant digits, the decimal value a user typed: 0.1 * 3 is 0.3, not the
+    // binary sum a hair above it, and -0.3 + 3 * 0.1 is 0.
     const double x = b.desde + k * b.paso;
-    const double redondo = std::round(x / b.paso) * b.paso;
-    valores.push_back(std::abs(x - redondo) < 1e-9 * std::abs(b.paso) ? redondo : x);
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.12g", std::abs(x) < 1e-9 * std::abs(b.paso) ? 0.0 : x);
+    valores.push_back(std::strtod(texto, nullptr));
   }
   return valores;
 }

@@ -34,7 +34,7 @@ struct Opciones {
 };
 
 // The values of a sweep, FROM, FROM + STEP ... up to TO (TO itself when a step lands on it
-// within a millionth of the step).
+// within a millionth of the step), each to 12 significant digits.
 std::vector<double> VALORES_DEL_BARRIDO(const Opciones::Barrido& barrido);
 
 // Parses argv. On error returns false with a one-line message in `error`.
