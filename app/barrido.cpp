@@ -34,6 +34,9 @@ struct Columna {
   bool de_control = false; // the value of a panel control, not a result
   bool impresa = true;     // printed (formula columns only with --theory)
   std::vector<double> valores;
+  // A formula column: its values on a finer grid of the variable (curva_x), when the
+  // formula follows the control directly; else empty.
+  std::vector<double> curva = {};
 };
 
 std::string recortado(const std::string& s) {
@@ -184,7 +187,7 @@ std::vector<size_t> curvas(const cli::Opciones& o, const std::vector<Columna>& c
 }
 
 lamina::Grafica grafica(const cli::Opciones& o, const std::vector<Columna>& columnas,
-                        const protocolo::Control& control) {
+                        const protocolo::Control& control, const std::vector<double>& curva_x) {
   lamina::Grafica g;
   const Columna& x = columnas.front();
   const std::string rotulo = arranque::A_UTF8(control.etiqueta);
@@ -203,7 +206,9 @@ lamina::Grafica grafica(const cli::Opciones& o, const std::vector<Columna>& colu
     g.series.push_back({nombre + unidad + ", measured", c.valores, false, color});
     for (const Columna& f : columnas) {
       if (!f.formula.empty() && f.medida == k) {
-        g.series.push_back({nombre + ", formula: " + arranque::A_UTF8(f.formula), f.valores, true, color});
+        const bool fina = !f.curva.empty();
+        g.series.push_back({nombre + ", formula: " + arranque::A_UTF8(f.formula), fina ? f.curva : f.valores, true,
+                            color, fina ? curva_x : std::vector<double>{}});
       }
     }
     nombres += (nombres.empty() ? "" : ", ") + nombre;
@@ -212,6 +217,45 @@ lamina::Grafica grafica(const cli::Opciones& o, const std::vector<Columna>& colu
   g.eje_y = nombres + unidades;
   g.titulo = o.unidad + ": " + nombres + " against " + o.barrido.variable;
   return g;
+}
+
+// After the last run, with its controls still there: each formula is asked again with the
+// control stepped to every value of the sweep; one that gives again what it gave after the
+// runs follows the control directly (it reads no value a run sets), and is evaluated on a
+// grid of 200 values for a smooth curve. The grid's abscissae are the values the control
+// takes (it may round what it is given). Returns them.
+std::vector<double> curvas_finas(const std::string& variable, std::vector<Columna>& columnas) {
+  const std::vector<double>& x = columnas.front().valores;
+  std::vector<const protocolo::Teoria*> teorias(columnas.size(), nullptr);
+  for (size_t k = 0; k < columnas.size(); ++k) {
+    if (columnas[k].formula.empty()) continue;
+    const protocolo::Teoria* t = protocolo::TEORIA_DE(columnas[k].etiqueta);
+    if (t != nullptr && t->formula == columnas[k].formula) teorias[k] = t;
+  }
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (!std::isfinite(x[i])) return {};
+    protocolo::FIJAR(variable, x[i]);
+    for (size_t k = 0; k < columnas.size(); ++k) {
+      if (teorias[k] == nullptr) continue;
+      const double antes = columnas[k].valores[i], ahora = teorias[k]->valor();
+      const bool igual = (std::isnan(antes) && std::isnan(ahora)) || std::abs(antes - ahora) <= 1e-9 * (1 + std::abs(antes));
+      if (!igual) teorias[k] = nullptr;
+    }
+  }
+  const auto [menor, mayor] = std::minmax_element(x.begin(), x.end());
+  std::vector<double> rejilla;
+  if (x.size() < 2 || std::none_of(teorias.begin(), teorias.end(), [](const auto* t) { return t != nullptr; })) return {};
+  constexpr int PUNTOS = 200;
+  for (int j = 0; j < PUNTOS; ++j) {
+    protocolo::FIJAR(variable, *menor + (*mayor - *menor) * j / (PUNTOS - 1));
+    protocolo::Control c;
+    protocolo::CONTROL(variable, c);
+    rejilla.push_back(c.valor);
+    for (size_t k = 0; k < columnas.size(); ++k) {
+      if (teorias[k] != nullptr) columnas[k].curva.push_back(teorias[k]->valor());
+    }
+  }
+  return rejilla;
 }
 
 }  // namespace
@@ -241,13 +285,15 @@ int EJECUTAR(const registro::Simulacion& s, const cli::Opciones& o, std::ostream
     const std::vector<double> fila = valores_de(o.barrido.variable);
     for (size_t k = 0; k < columnas.size(); ++k) columnas[k].valores.push_back(k < fila.size() ? fila[k] : NADA);
   }
+  const std::vector<double> curva_x = o.barrido.png.empty() ? std::vector<double>{}
+                                                             : curvas_finas(o.barrido.variable, columnas);
   int codigo = 0;
   std::string por_que;
   if (!o.barrido.csv.empty() && !gfx::write_file_replacing(o.barrido.csv, tabla(columnas, valores.size(), ','), por_que)) {
     std::cerr << "zarvel: cannot write " << o.barrido.csv << ": " << por_que << "\n";
     codigo = 1;
   }
-  if (!o.barrido.png.empty() && !lamina::DIBUJAR_PNG(grafica(o, columnas, control), o.barrido.png, o.ancho, o.alto, o.escala)) {
+  if (!o.barrido.png.empty() && !lamina::DIBUJAR_PNG(grafica(o, columnas, control, curva_x), o.barrido.png, o.ancho, o.alto, o.escala)) {
     codigo = 1;
   }
   out << tabla(columnas, valores.size(), '\t');

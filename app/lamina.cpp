@@ -119,12 +119,13 @@ bool DIBUJAR_PNG(const Grafica& g, const std::string& camino, int ancho, int alt
       if (s.linea != (pasada == 0)) continue;
       bool anterior = false;
       int x0 = 0, y0 = 0;
-      for (size_t i = 0; i < g.x.size() && i < s.y.size(); ++i) {
+      const std::vector<double>& xs = s.x.empty() ? g.x : s.x;
+      for (size_t i = 0; i < xs.size() && i < s.y.size(); ++i) {
         if (!std::isfinite(s.y[i])) {
           anterior = false;
           continue;
         }
-        const int x = px(g.x[i]), y = py(s.y[i]);
+        const int x = px(xs[i]), y = py(s.y[i]);
         if (s.linea) {
           gfx::SETCOLOR(s.color);
           gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 2);

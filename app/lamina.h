@@ -13,6 +13,7 @@ struct Serie {
   std::vector<double> y;   // one value per x of the plot; NaN: no point there
   bool linea = false;      // false: markers at the points, true: a line through them
   int color = 1;           // palette colour (0..15)
+  std::vector<double> x = {};  // the series' own abscissae (a finer curve); empty: the plot's
 };
 
 struct Grafica {
