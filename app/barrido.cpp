@@ -158,8 +158,8 @@ void comprobar(const cli::Opciones& o, const std::vector<double>& valores) {
   }
 }
 
-// The read-outs to plot: those asked for, else every read-out with a formula, else the
-// first result that changes over the sweep.
+// The read-outs to plot: those asked for, else the read-outs with a formula in the unit of
+// the first of them, else the first result that changes over the sweep.
 std::vector<size_t> curvas(const cli::Opciones& o, const std::vector<Columna>& columnas) {
   std::vector<size_t> out;
   const auto medida = [&columnas](size_t k) { return k > 0 && std::string(columnas[k].clase).empty(); };
@@ -172,8 +172,11 @@ std::vector<size_t> curvas(const cli::Opciones& o, const std::vector<Columna>& c
     }
   }
   if (!out.empty()) return out;
+  // One axis: the read-outs with a formula in the unit of the first of them.
   for (size_t k = 0; k < columnas.size(); ++k) {
-    if (!columnas[k].formula.empty() && !columnas[columnas[k].medida].de_control) out.push_back(columnas[k].medida);
+    const Columna& m = columnas[columnas[k].medida];
+    if (columnas[k].formula.empty() || m.de_control) continue;
+    if (out.empty() || m.unidad == columnas[out.front()].unidad) out.push_back(columnas[k].medida);
   }
   if (!out.empty()) return out;
   for (size_t k = 1; k < columnas.size(); ++k) {

@@ -107,8 +107,10 @@ bool DIBUJAR_PNG(const Grafica& g, const std::string& camino, int ancho, int alt
   gfx::draw_text_utf8((izquierda + derecha - gfx::text_width_utf8(g.eje_x, LETRA)) / 2, abajo + 28, g.eje_x, LETRA,
                       NEGRO);
 
-  // Series: lines first, markers over them; each drawn within the plot's frame.
-  gfx::SETVIEWPORT(izquierda, arriba, derecha, abajo, true);
+  // Series: lines first, markers over them; each drawn within the plot's frame and a
+  // marker's width around it (a point on the frame shows whole).
+  constexpr int MARGEN = 5;
+  gfx::SETVIEWPORT(izquierda - MARGEN, arriba - MARGEN, derecha + MARGEN, abajo + MARGEN, true);
   const auto marca = [&](int x, int y, int color) {
     gfx::SETFILLSTYLE(gfx::SOLIDFILL, color);
     gfx::SETCOLOR(NEGRO);
@@ -125,14 +127,15 @@ bool DIBUJAR_PNG(const Grafica& g, const std::string& camino, int ancho, int alt
           anterior = false;
           continue;
         }
-        const int x = px(xs[i]), y = py(s.y[i]);
+        // Viewport-relative.
+        const int x = px(xs[i]) - izquierda + MARGEN, y = py(s.y[i]) - arriba + MARGEN;
         if (s.linea) {
           gfx::SETCOLOR(s.color);
           gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 2);
-          if (anterior) gfx::LINE(x0 - izquierda, y0 - arriba, x - izquierda, y - arriba);
-          if (!anterior) gfx::PUTPIXEL(x - izquierda, y - arriba, s.color);
+          if (anterior) gfx::LINE(x0, y0, x, y);
+          if (!anterior) gfx::PUTPIXEL(x, y, s.color);
         } else {
-          marca(x - izquierda, y - arriba, s.color);
+          marca(x, y, s.color);
         }
         anterior = true;
         x0 = x;
