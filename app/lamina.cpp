@@ -72,35 +72,41 @@ bool DIBUJAR_PNG(const Grafica& g, const std::string& camino, int ancho, int alt
   constexpr int linea = 22;
   const int izquierda = 90, derecha = ancho - 30, arriba = 70;
   const int abajo = alto - 70 - linea * static_cast<int>(g.series.size());
-  const auto px = [&](double x) { return izquierda + static_cast<int>(std::lround((x - ex.desde) / (ex.hasta - ex.desde) * (derecha - izquierda))); };
-  const auto py = [&](double y) { return abajo - static_cast<int>(std::lround((y - ey.desde) / (ey.hasta - ey.desde) * (abajo - arriba))); };
+  const auto px = [&](double x) {
+    return izquierda + static_cast<int>(std::lround((x - ex.desde) / (ex.hasta - ex.desde) * (derecha - izquierda)));
+  };
+  const auto py = [&](double y) {
+    return abajo - static_cast<int>(std::lround((y - ey.desde) / (ey.hasta - ey.desde) * (abajo - arriba)));
+  };
 
   gfx::draw_text_utf8(izquierda, 14, g.titulo, LETRA_TITULO, NEGRO);
-  // Grid and ticks.
-  for (int32_t k = 0; k <= ex.divisiones; ++k) {
-    const double x = ex.desde + k * ex.paso;
-    const int c = px(x);
-    gfx::SETCOLOR(GRIS);
-    gfx::SETLINESTYLE(gfx::DOTTEDLN, 0, 1);
-    if (k > 0 && k < ex.divisiones) gfx::LINE(c, arriba, c, abajo);
-    gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 1);
-    gfx::SETCOLOR(NEGRO);
-    gfx::LINE(c, abajo, c, abajo + 5);
-    const std::string t = numero(x, ex.paso);
-    gfx::draw_text_utf8(c - gfx::text_width_utf8(t, LETRA) / 2, abajo + 8, t, LETRA, NEGRO);
-  }
-  for (int32_t k = 0; k <= ey.divisiones; ++k) {
-    const double y = ey.desde + k * ey.paso;
-    const int f = py(y);
-    gfx::SETCOLOR(GRIS);
-    gfx::SETLINESTYLE(gfx::DOTTEDLN, 0, 1);
-    if (k > 0 && k < ey.divisiones) gfx::LINE(izquierda, f, derecha, f);
-    gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 1);
-    gfx::SETCOLOR(NEGRO);
-    gfx::LINE(izquierda - 5, f, izquierda, f);
-    const std::string t = numero(y, ey.paso);
-    gfx::draw_text_utf8(izquierda - 8 - gfx::text_width_utf8(t, LETRA), f - 8, t, LETRA, NEGRO);
-  }
+  // Grid and ticks: a dotted line across the plot at every inner tick, a tick mark and
+  // its number outside the frame.
+  const auto marcas = [&](const Eje& e, bool vertical) {
+    for (int32_t k = 0; k <= e.divisiones; ++k) {
+      const double v = e.desde + k * e.paso;
+      const int c = vertical ? px(v) : py(v);
+      gfx::SETCOLOR(GRIS);
+      gfx::SETLINESTYLE(gfx::DOTTEDLN, 0, 1);
+      if (k > 0 && k < e.divisiones) {
+        if (vertical) gfx::LINE(c, arriba, c, abajo);
+        if (!vertical) gfx::LINE(izquierda, c, derecha, c);
+      }
+      gfx::SETLINESTYLE(gfx::SOLIDLN, 0, 1);
+      gfx::SETCOLOR(NEGRO);
+      const std::string t = numero(v, e.paso);
+      const int ancho_t = gfx::text_width_utf8(t, LETRA);
+      if (vertical) {
+        gfx::LINE(c, abajo, c, abajo + 5);
+        gfx::draw_text_utf8(c - ancho_t / 2, abajo + 8, t, LETRA, NEGRO);
+      } else {
+        gfx::LINE(izquierda - 5, c, izquierda, c);
+        gfx::draw_text_utf8(izquierda - 8 - ancho_t, c - 8, t, LETRA, NEGRO);
+      }
+    }
+  };
+  marcas(ex, true);
+  marcas(ey, false);
   gfx::SETCOLOR(NEGRO);
   gfx::RECTANGLE(izquierda, arriba, derecha, abajo);
   gfx::draw_text_utf8(izquierda - 60, arriba - 26, g.eje_y, LETRA, NEGRO);
