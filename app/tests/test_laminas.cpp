@@ -344,9 +344,9 @@ struct Rehusada {
 
 TEST(Laminas, RefusalsAndFailedWritesSayWhyAndLeaveNothing) {
   const std::string z = "--run U_ZARVEL31 --headless ";
-  // Files past 2 KiB cannot be written (SIGXFSZ ignored: the write fails); standard error
+  // Files past 1 KiB cannot be written (SIGXFSZ ignored: the write fails); standard error
   // goes through a pipe to a reader started before the limit, so that every line passes.
-  const std::string limite = "mkfifo p && { cat p > err.txt & } && trap '' XFSZ && ulimit -S -f 2 && ";
+  const std::string limite = "mkfifo p && { cat p > err.txt & } && trap '' XFSZ && ulimit -S -f 1 && ";
   const std::string sin_limite = "> /dev/null 2> p < /dev/null; r=$?; wait; rm p; exit $r";
   const std::vector<Rehusada> filas = {
       {"no step", "", z + "--sweep ALPHA=0:150 --sweep-csv s.csv", 2, {"VAR=FROM:TO:STEP"}},
@@ -373,7 +373,7 @@ TEST(Laminas, RefusalsAndFailedWritesSayWhyAndLeaveNothing) {
       {"--figure without --png", "", z + "--figure", 2, {"give --png FILE"}},
       {"--csv-points without --csv", "", z + "--csv-points 100", 2, {"give --csv FILE"}},
       {"--csv-points of one", "", z + "--csv-points 1 --csv t.csv", 2, {"from 2 to 1000000"}},
-      {"a sweep CSV past the size limit", limite, z + "--sweep ALPHA=0:150:0.25 --sweep-csv s.csv", 1,
+      {"a sweep CSV past the size limit", limite, z + "--sweep ALPHA=0:150:1.5 --sweep-csv s.csv", 1,
        {"cannot write s.csv", "File too large"}, sin_limite},
       {"a harmonic table past the size limit", limite, "--run U_2_DIODOS --headless --harmonics h.csv", 1,
        {"cannot write h.csv", "File too large"}, sin_limite},
