@@ -29,6 +29,9 @@ std::vector<gfx::FigureFrame> marcos() {
     // The screen's own outline (a cell at its edge) is no part of the frames.
     out.push_back({c.XP1, c.YP1, c.XP2, c.YP2, std::max(c.XFP1, 1), std::max(c.YFP1, 1), c.XFP2, c.YFP2});
   }
+  // A unit that draws without the plotter's frames (a static characteristic) draws in the
+  // same square at the left of the screen: that square, the panel left out.
+  if (out.empty()) out.push_back({0, 0, -1, -1, 1, 1, gfx::GETMAXY(), gfx::GETMAXY() - 1});
   return out;
 }
 

@@ -25,7 +25,8 @@ extern const Rgb FIGURE_INK[16];
 constexpr Rgb FIGURE_GRID_RGB = {72, 72, 72};
 
 // A frame of the figure, in canvas pixels: the frame itself and the cell that holds it with
-// its title and labels.
+// its title and labels. A frame with no area (x2 <= x1) is a cell alone: a part of the
+// picture with no frame of its own, all of it ground.
 struct FigureFrame {
   int x1, y1, x2, y2;
   int cell_x1, cell_y1, cell_x2, cell_y2;

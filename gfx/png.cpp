@@ -282,8 +282,10 @@ bool save_figure_png(const std::string& path, const std::vector<FigureFrame>& fr
   std::vector<detail::Clip> inside;
   detail::Clip cut{a.x2, a.y2, a.x1, a.y1};
   for (const FigureFrame& f : frames) {
-    inside.push_back(detail::Clip{detail::dev_x(f.x1 + 1), detail::dev_y(f.y1 + 1), detail::dev_x(f.x2) - 1,
-                                  detail::dev_y(f.y2) - 1});
+    if (f.x2 > f.x1 && f.y2 > f.y1) {
+      inside.push_back(detail::Clip{detail::dev_x(f.x1 + 1), detail::dev_y(f.y1 + 1), detail::dev_x(f.x2) - 1,
+                                    detail::dev_y(f.y2) - 1});
+    }
     cut.x1 = std::min(cut.x1, detail::dev_x(f.cell_x1));
     cut.y1 = std::min(cut.y1, detail::dev_y(f.cell_y1));
     cut.x2 = std::max(cut.x2, detail::foot_x(f.cell_x2));
