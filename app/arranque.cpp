@@ -12,12 +12,14 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/laminas.h"
 #include "engine/simul4.h"
 #include "experiments/common/osciloscopio.h"
 #include "experiments/common/protocolo.h"
 #include "gfx/graph.h"
 #include "panel/pathdrvs.h"
 #include "panel/ucntrl.h"
+#include "scope/memorias.h"
 #include "scope/referencia.h"
 #include "scope/traxp.h"
 
@@ -93,6 +95,7 @@ protocolo::Lote& PREPARAR_LOTE(const cli::Opciones& o, const std::vector<std::pa
   lote.barridos = o.barridos;
   lote.sets = sets;
   lote.estabilizar = o.estabilizar;
+  lote.csv_puntos = o.puntos_csv;
   protocolo::OLVIDAR_TEORIA_Y_CANALES();  // what an earlier run in this process registered
   return lote;
 }
@@ -108,14 +111,25 @@ std::string CORRER_REFERENCIA(const registro::Simulacion& s, const cli::Opciones
 
 }  // namespace
 
-int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out) {
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out,
+                         const std::function<void(protocolo::Lote&)>& preparar) {
   const std::string ajustes = o.referencia.empty() ? std::string() : CORRER_REFERENCIA(s, o);
   protocolo::REINICIAR();
   if (!o.referencia.empty()) referencia::tomar(ajustes);
   protocolo::Lote& lote = PREPARAR_LOTE(o, o.sets);
   lote.png = o.png;
   lote.csv = o.csv;
+  if (o.figura) laminas::PREPARAR_FIGURA(lote);
+  if (!o.armonicos.empty()) laminas::GUARDAR_ESPECTROS();
+  if (preparar) preparar(lote);
   s.run();
+  memorias::GUARDAR_ESPECTROS = false;
+  int codigo = 0;
+  std::string por_que;
+  if (!o.armonicos.empty() && !laminas::ESCRIBIR_ARMONICOS(o.armonicos, por_que)) {
+    std::cerr << "zarvel: cannot write " << o.armonicos << ": " << por_que << "\n";
+    codigo = 1;
+  }
   for (const auto& l : protocolo::LECTURAS()) {
     out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
     if (const protocolo::Teoria* t = o.teoria ? protocolo::TEORIA_DE(l.etiqueta) : nullptr) {
@@ -131,7 +145,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
   if (o.teoria && protocolo::TEORIAS().empty()) out << s.unidad << ": no read-out of this simulation has a closed form\n";
   if (o.medidas) osciloscopio::imprimir(out);
   out.flush();
-  return 0;
+  return codigo;
 }
 
 std::string A_UTF8(const std::string& cp437) { return gfx::cp437_to_utf8(cp437); }

@@ -2,10 +2,12 @@
 // a simulation is started (in the window, or headless as a batch run).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "app/cli.h"
+#include "experiments/common/protocolo.h"
 #include "experiments/common/registro.h"
 
 namespace arranque {
@@ -35,7 +37,11 @@ int EJECUTAR_EN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o);
 
 // Runs a simulation headless, from a clean state, for o.barridos sweeps, then writes the panel's read-outs
 // (label, value, unit; UTF-8) on `out`. Returns the exit code.
-int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out);
+// `preparar`, when given, sees the batch run's settings just before the run starts.
+// With --harmonics the table of the run's spectra is written after it (exit code 1 when
+// it cannot be, said on standard error).
+int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, std::ostream& out,
+                         const std::function<void(protocolo::Lote&)>& preparar = {});
 
 // A text of the program (code page 437 bytes) in UTF-8.
 std::string A_UTF8(const std::string& cp437);

@@ -3,7 +3,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "gfx/file_out.h"
@@ -38,7 +42,83 @@ bool variable_y_valor(const std::string& v, std::pair<std::string, double>& out)
   return true;
 }
 
+// --sweep VAR=FROM:TO:STEP: a range that STEP walks from FROM to TO, in at most 1000 values.
+bool barrido_dado(const std::string& v, Opciones::Barrido& b, std::string& error) {
+  const auto igual = v.find('=');
+  const auto p1 = v.find(':', igual == std::string::npos ? 0 : igual);
+  const auto p2 = p1 == std::string::npos ? p1 : v.find(':', p1 + 1);
+  const std::string forma = "--sweep takes VAR=FROM:TO:STEP with three numbers, not '" + v + "'";
+  if (igual == std::string::npos || igual == 0 || p2 == std::string::npos ||
+      v.find(':', p2 + 1) != std::string::npos || !real(v.substr(igual + 1, p1 - igual - 1), b.desde) ||
+      !real(v.substr(p1 + 1, p2 - p1 - 1), b.hasta) || !real(v.substr(p2 + 1), b.paso)) {
+    error = forma;
+    return false;
+  }
+  b.variable = v.substr(0, igual);
+  if (b.paso == 0) {
+    error = "--sweep " + v + ": the step is zero";
+    return false;
+  }
+  if ((b.hasta - b.desde) * b.paso < 0) {
+    error = "--sweep " + v + ": a step of " + v.substr(p2 + 1) + " never goes from " + v.substr(igual + 1, p1 - igual - 1) +
+            " to " + v.substr(p1 + 1, p2 - p1 - 1) + " (give the step the sign of TO - FROM)";
+    return false;
+  }
+  if (VALORES_DEL_BARRIDO(b).size() > 1000) {
+    error = "--sweep " + v + ": more than 1000 values (take a larger step)";
+    return false;
+  }
+  return true;
+}
+
+// Which handout options go with which.
+bool handouts_validos(const Opciones& o, std::string& error) {
+  const bool barrido = !o.barrido.variable.empty();
+  if ((barrido || o.figura || !o.armonicos.empty() || o.puntos_csv) && !o.headless) {
+    error = "--sweep, --figure, --harmonics and --csv-points go with --run NAME --headless";
+    return false;
+  }
+  if (!barrido && (!o.barrido.csv.empty() || !o.barrido.png.empty() || !o.barrido.curvas.empty())) {
+    error = "--sweep-csv, --sweep-png and --sweep-plot go with --sweep VAR=FROM:TO:STEP";
+    return false;
+  }
+  if (barrido && (!o.png.empty() || !o.csv.empty() || !o.armonicos.empty() || o.figura)) {
+    error = "--sweep runs the simulation once per value: --png, --csv, --harmonics and --figure "
+            "describe one run (the sweep's table goes to --sweep-csv, its plot to --sweep-png)";
+    return false;
+  }
+  if (!o.barrido.curvas.empty() && o.barrido.png.empty()) {
+    error = "--sweep-plot chooses the read-outs of --sweep-png FILE";
+    return false;
+  }
+  if (o.figura && o.png.empty()) {
+    error = "--figure makes the --png FILE a print figure: give --png FILE";
+    return false;
+  }
+  if (o.puntos_csv && o.csv.empty()) {
+    error = "--csv-points N resamples the --csv FILE: give --csv FILE";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<double> VALORES_DEL_BARRIDO(const Opciones::Barrido& b) {
+  std::vector<double> valores;
+  if (b.paso == 0 || (b.hasta - b.desde) * b.paso < 0) return valores;
+  const double pasos = std::floor((b.hasta - b.desde) / b.paso + 1e-6);
+  if (!(pasos < 100000)) return std::vector<double>(100001, b.desde);  // only counted
+  for (int k = 0; k <= static_cast<int>(pasos); ++k) {
+    // To 12 significant digits, the decimal value a user typed: 0.1 * 3 is 0.3, not the
+    // binary sum a hair above it, and -0.3 + 3 * 0.1 is 0.
+    const double x = b.desde + k * b.paso;
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.12g", std::abs(x) < 1e-9 * std::abs(b.paso) ? 0.0 : x);
+    valores.push_back(std::strtod(texto, nullptr));
+  }
+  return valores;
+}
 
 bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& error) {
   o = Opciones{};
@@ -121,6 +201,33 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
         error = "--scale takes a number from 1 to 8, not '" + v + "'";
         return false;
       }
+    } else if (a == "--sweep") {  // handouts: sweeps, figures, harmonic tables, even CSV
+      if (!valor(i, v)) return false;
+      if (!barrido_dado(v, o.barrido, error)) return false;
+    } else if (a == "--sweep-csv") {
+      if (!valor(i, o.barrido.csv)) return false;
+    } else if (a == "--sweep-png") {
+      if (!valor(i, o.barrido.png)) return false;
+    } else if (a == "--sweep-plot") {
+      if (!valor(i, v)) return false;
+      for (size_t p = 0, q = 0; p <= v.size(); p = q + 1) {
+        q = std::min(v.find(',', p), v.size());
+        if (q == p) {
+          error = "--sweep-plot takes read-out labels separated by commas, not '" + v + "'";
+          return false;
+        }
+        o.barrido.curvas.push_back(v.substr(p, q - p));
+      }
+    } else if (a == "--figure") {
+      o.figura = true;
+    } else if (a == "--harmonics") {
+      if (!valor(i, o.armonicos)) return false;
+    } else if (a == "--csv-points") {
+      if (!valor(i, v)) return false;
+      if (!entero(v, o.puntos_csv) || o.puntos_csv < 2 || o.puntos_csv > 1000000) {
+        error = "--csv-points takes a whole number from 2 to 1000000, not '" + v + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;
@@ -150,6 +257,7 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     error = "--ref and --measure go with --run NAME --headless (in the window: R and M)";
     return false;
   }
+  if (!handouts_validos(o, error)) return false;
   if (o.unidad.empty()) {
     if (o.headless || o.barridos || !o.sets.empty() || !o.png.empty() || !o.csv.empty() || o.escala != 1.0) {
       error = "--headless, --sweeps, --set, --png, --csv and --scale go with --run NAME";
@@ -187,11 +295,21 @@ bool mismo_archivo(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool COMPROBAR_SALIDAS(const Opciones& o, std::string& error) {
-  if (!o.png.empty() && !o.csv.empty() && mismo_archivo(o.png, o.csv)) {
-    error = "--png and --csv name the same file '" + o.csv + "': the two outputs must differ";
-    return false;
+  const std::pair<const char*, const std::string*> salidas[] = {
+      {"--png", &o.png}, {"--csv", &o.csv}, {"--harmonics", &o.armonicos},
+      {"--sweep-csv", &o.barrido.csv}, {"--sweep-png", &o.barrido.png}};
+  for (size_t i = 0; i < std::size(salidas); ++i) {
+    for (size_t j = i + 1; j < std::size(salidas); ++j) {
+      const std::string& a = *salidas[i].second;
+      const std::string& b = *salidas[j].second;
+      if (!a.empty() && !b.empty() && mismo_archivo(a, b)) {
+        error = std::string(salidas[i].first) + " and " + salidas[j].first + " name the same file '" + b +
+                "': the two outputs must differ";
+        return false;
+      }
+    }
   }
-  for (const auto& [opcion, camino] : {std::pair{"--png", &o.png}, std::pair{"--csv", &o.csv}}) {
+  for (const auto& [opcion, camino] : salidas) {
     if (camino->empty()) continue;
     const std::string problema = gfx::output_path_problem(*camino);
     if (!problema.empty()) {
@@ -242,7 +360,30 @@ std::string AYUDA() {
          "  --menu            as the desktop menu starts it: the trace log goes to\n"
          "                    $XDG_STATE_HOME/zarvel (~/.local/state/zarvel when unset) instead of\n"
          "                    the working folder\n"
+         "  --sweep VAR=FROM:TO:STEP\n"
+         "                    with --headless: run once per value (each to its steady state, as\n"
+         "                    --settle; --sweeps N counted after it), then print one table: the\n"
+         "                    value, every read-out (with --theory, each formula's value beside\n"
+         "                    it), tab-separated, units in the header; progress on stderr\n"
+         "  --sweep-csv FILE  the sweep's table as CSV\n"
+         "  --sweep-png FILE  a plot for print of read-outs against the variable: measured points,\n"
+         "                    the formula's curve, axes, units, legend\n"
+         "  --sweep-plot LABEL[,LABEL...]\n"
+         "                    the read-outs plotted (default: those with a formula)\n"
+         "  --figure          with --png: a print figure, the scope's frames only, on white, in\n"
+         "                    print colours (with --scale 3 sharp for print)\n"
+         "  --harmonics FILE  every spectrum of the run as CSV: harmonic, frequency, amplitude,\n"
+         "                    RMS, relative to the fundamental, phase, and its THD\n"
+         "  --csv-points N    with --csv: the traces at N even instants instead of every step\n"
          "  --help            this text\n"
+         "\n"
+         "A handout (see README):\n"
+         "  zarvel --run U_ZARVEL31 --headless --theory --sweep ALPHA=0:150:15 \\\n"
+         "         --sweep-csv ud_alpha.csv --sweep-png ud_alpha.png --scale 3\n"
+         "  zarvel --run U_4_RECTI --headless --theory --set ALPHA=30 --sweep L_CONMU=10:100:10 \\\n"
+         "         --sweep-plot u --sweep-png overlap.png --scale 3\n"
+         "  zarvel --run U_2_DIODOS --headless --settle --figure --png diodes.png --scale 3 \\\n"
+         "         --harmonics diodes_h.csv --csv diodes.csv --csv-points 1000\n"
          "\n"
          "In the graphics window: F1 or ? lists every key and mouse action, S reaches the steady\n"
          "state at once (as --settle; a key stops it), T shows the read-outs' formulas beside the\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/arranque.h"
+#include "app/barrido.h"
 #include "app/cli.h"
 #include "app/launcher.h"
 #include "experiments/common/registro.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
       arranque::INICIAR_MODULOS();
       if (o.headless) {
         std::ostringstream lecturas;
-        const int codigo = arranque::EJECUTAR_SIN_VENTANA(*s, o, lecturas);
+        const int codigo = o.barrido.variable.empty() ? arranque::EJECUTAR_SIN_VENTANA(*s, o, lecturas)
+                                                      : barrido::EJECUTAR(*s, o, lecturas);
         if (!arranque::ESCRIBIR_SALIDA(lecturas.str())) return 1;
         return codigo;
       }

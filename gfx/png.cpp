@@ -2,13 +2,16 @@
 // names the window's screenshots, and writes output files beside their targets and renames
 // them when complete (file_out.h).
 //
-// Sections: [output files] [png]
+// Sections: [output files] [png] [print figures]
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
+#include "gfx/figure.h"
 #include "gfx/file_out.h"
 #include "gfx/graph.h"
 
@@ -138,38 +142,50 @@ bool write_file_replacing(const std::string& path, std::string_view data, std::s
 }
 
 // ---------------------------------------------------------------- [png]
-bool save_png(const std::string& path) {
-  const detail::Canvas& c = detail::canvas;
-  if (c.pixels.empty()) {
-    std::fprintf(stderr, "TELVIX: cannot write %s: the graphics window was never opened\n", path.c_str());
-    return false;
-  }
-  // The canvas's device pixels, without the letterbox's bars.
-  const detail::Clip& a = c.area;
-  const int w = a.x2 - a.x1 + 1, h = a.y2 - a.y1 + 1;
-  if (w <= 0 || h <= 0) {
-    std::fprintf(stderr, "TELVIX: cannot write %s: the canvas has no pixels\n", path.c_str());
-    return false;
-  }
-  std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-  std::size_t i = 0;
-  for (int y = a.y1; y <= a.y2; ++y) {
-    const uint8_t* row = c.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(c.fb_width);
-    for (int x = a.x1; x <= a.x2; ++x, ++i) {
-      const Rgb& p = detail::rgb_palette[row[x]];
-      rgb[3 * i] = p.r;
-      rgb[3 * i + 1] = p.g;
-      rgb[3 * i + 2] = p.b;
+namespace {
+
+uint32_t crc32(const uint8_t* p, std::size_t n) {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> t(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
     }
-  }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+// A pHYs chunk (pixels per metre, both axes) right after IHDR, which ends at byte 33 of
+// every PNG (8 signature bytes, then 4 + 4 + 13 + 4).
+void insert_phys(std::vector<uint8_t>& png, unsigned per_metre) {
+  std::vector<uint8_t> chunk;
+  put_be32(chunk, 9);
+  for (char ch : {'p', 'H', 'Y', 's'}) chunk.push_back(static_cast<uint8_t>(ch));
+  put_be32(chunk, per_metre);
+  put_be32(chunk, per_metre);
+  chunk.push_back(1);  // the unit is the metre
+  put_be32(chunk, crc32(chunk.data() + 4, chunk.size() - 4));
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+}
+
+// Encodes w x h RGB pixels as a PNG that prints at 96 dpi times the display scale, in
+// memory first (so that the file is written whole), and writes it.
+bool write_rgb_png(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  // Encoded in memory first (a first call measures it), so that the file is written whole.
-  png_alloc_size_t size = 0;
+  png_alloc_size_t size = 0;  // a first call measures it
   std::vector<uint8_t> encoded;
   bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
   if (ok) {
@@ -181,12 +197,148 @@ bool save_png(const std::string& path) {
     png_image_free(&image);
     return false;
   }
+  encoded.resize(size);
+  insert_phys(encoded, png_pixels_per_metre(display_scale()));
   std::string why;
-  if (!write_file_replacing(path, {reinterpret_cast<const char*>(encoded.data()), size}, why)) {
+  if (!write_file_replacing(path, {reinterpret_cast<const char*>(encoded.data()), encoded.size()}, why)) {
     std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", path.c_str(), why.c_str());
     return false;
   }
   return true;
+}
+
+// The canvas's device pixels, without the letterbox's bars; false (said) when there are none.
+bool canvas_area(const std::string& path, detail::Clip& a) {
+  const detail::Canvas& c = detail::canvas;
+  if (c.pixels.empty()) {
+    std::fprintf(stderr, "TELVIX: cannot write %s: the graphics window was never opened\n", path.c_str());
+    return false;
+  }
+  a = c.area;
+  if (a.x2 < a.x1 || a.y2 < a.y1) {
+    std::fprintf(stderr, "TELVIX: cannot write %s: the canvas has no pixels\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+uint8_t index_at(int x, int y) {
+  const detail::Canvas& c = detail::canvas;
+  return c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.fb_width) + static_cast<std::size_t>(x)];
+}
+
+}  // namespace
+
+unsigned png_pixels_per_metre(double scale) {
+  return static_cast<unsigned>(std::lround(96.0 * std::max(scale, 1e-3) / 0.0254));
+}
+
+bool save_png(const std::string& path) {
+  detail::Clip a;
+  if (!canvas_area(path, a)) return false;
+  const int w = a.x2 - a.x1 + 1, h = a.y2 - a.y1 + 1;
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  for (int y = a.y1; y <= a.y2; ++y) {
+    for (int x = a.x1; x <= a.x2; ++x) {
+      const Rgb& p = detail::rgb_palette[index_at(x, y)];
+      rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+  }
+  return write_rgb_png(path, rgb, w, h);
+}
+
+// ---------------------------------------------------------------- [print figures]
+const Rgb FIGURE_INK[16] = {
+    {0, 0, 0},       {0, 0, 190},     {0, 128, 0},     {0, 120, 140},   // black blue green cyan
+    {190, 0, 0},     {150, 0, 150},   {140, 70, 0},    {120, 120, 120}, // red magenta brown light grey
+    {64, 64, 64},    {40, 90, 255},   {0, 175, 0},     {0, 150, 190},   // dark grey, the light ones
+    {235, 40, 40},   {210, 0, 210},   {200, 135, 0},   {90, 90, 90},    // ... yellow as amber, white as grey
+};
+
+int figure_grid_color(int stands_for) {
+  set_rgb(FIGURE_GRID_COLOR, PALETTE[stands_for & 15]);
+  return FIGURE_GRID_COLOR;
+}
+
+namespace {
+
+// The colour most of `pixels` have, the grid's left out (-1 when none is counted).
+int most_common(const std::vector<uint8_t>& pixels) {
+  std::vector<int> count(256, 0);
+  for (uint8_t p : pixels) {
+    if (p != FIGURE_GRID_COLOR) ++count[p];
+  }
+  const auto it = std::max_element(count.begin(), count.end());
+  return *it > 0 ? static_cast<int>(it - count.begin()) : -1;
+}
+
+}  // namespace
+
+bool save_figure_png(const std::string& path, const std::vector<FigureFrame>& frames) {
+  detail::Clip a;
+  if (!canvas_area(path, a)) return false;
+  // Device rectangles of the frames (inside their borders) and of the figure.
+  std::vector<detail::Clip> inside;
+  detail::Clip cut{a.x2, a.y2, a.x1, a.y1};
+  for (const FigureFrame& f : frames) {
+    if (f.x2 > f.x1 && f.y2 > f.y1) {
+      inside.push_back(detail::Clip{detail::dev_x(f.x1 + 1), detail::dev_y(f.y1 + 1), detail::dev_x(f.x2) - 1,
+                                    detail::dev_y(f.y2) - 1});
+    }
+    cut.x1 = std::min(cut.x1, detail::dev_x(f.cell_x1));
+    cut.y1 = std::min(cut.y1, detail::dev_y(f.cell_y1));
+    cut.x2 = std::max(cut.x2, detail::foot_x(f.cell_x2));
+    cut.y2 = std::max(cut.y2, detail::foot_y(f.cell_y2));
+  }
+  cut = frames.empty() ? a : detail::intersect(cut, a);
+  if (cut.x2 < cut.x1 || cut.y2 < cut.y1) cut = a;
+  // Each frame's fill: the colour most of its inner rim has (traces seldom run along all of
+  // it). The ground between the frames: the colour most of the rest has.
+  std::vector<int> fill(inside.size(), -1);
+  std::vector<uint8_t> sample;
+  for (std::size_t k = 0; k < inside.size(); ++k) {
+    const detail::Clip r = detail::intersect(inside[k], cut);
+    if (r.x2 < r.x1 || r.y2 < r.y1) continue;
+    sample.clear();
+    for (int x = r.x1; x <= r.x2; ++x) sample.insert(sample.end(), {index_at(x, r.y1), index_at(x, r.y2)});
+    for (int y = r.y1; y <= r.y2; ++y) sample.insert(sample.end(), {index_at(r.x1, y), index_at(r.x2, y)});
+    fill[k] = most_common(sample);
+  }
+  const auto frame_at = [&inside](int x, int y) -> int {
+    for (std::size_t k = inside.size(); k-- > 0;) {
+      if (detail::inside(inside[k], x, y)) return static_cast<int>(k);
+    }
+    return -1;
+  };
+  sample.clear();
+  for (int y = cut.y1; y <= cut.y2; ++y) {
+    for (int x = cut.x1; x <= cut.x2; ++x) {
+      if (frame_at(x, y) < 0) sample.push_back(index_at(x, y));
+    }
+  }
+  const int ground = most_common(sample);
+  const int w = cut.x2 - cut.x1 + 1, h = cut.y2 - cut.y1 + 1;
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  for (int y = cut.y1; y <= cut.y2; ++y) {
+    for (int x = cut.x1; x <= cut.x2; ++x) {
+      const uint8_t p = index_at(x, y);
+      const int k = frame_at(x, y);
+      Rgb out;
+      if (p == (k >= 0 ? fill[static_cast<std::size_t>(k)] : ground)) {
+        out = {255, 255, 255};
+      } else if (p == FIGURE_GRID_COLOR) {
+        out = FIGURE_GRID_RGB;
+      } else if (p < 16) {
+        out = FIGURE_INK[p];
+      } else {
+        out = detail::rgb_palette[p];
+      }
+      rgb.insert(rgb.end(), {out.r, out.g, out.b});
+    }
+  }
+  return write_rgb_png(path, rgb, w, h);
 }
 
 std::string screenshot_folder() {

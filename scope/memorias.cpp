@@ -30,7 +30,30 @@ double leer_real(std::istream& S) {
   return std::bit_cast<double>(bits);
 }
 
+int32_t memorias_creadas = 0;
+std::vector<Espectro> espectros;
+
+Espectro* espectro_de(int32_t numero) {
+  for (Espectro& e : espectros) {
+    if (e.numero == numero) return &e;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool GUARDAR_ESPECTROS = false;
+
+const std::vector<Espectro>& ESPECTROS() { return espectros; }
+
+void OLVIDAR_ESPECTROS() {
+  espectros.clear();
+  memorias_creadas = 0;
+}
+
+void CANAL_DEL_ESPECTRO(const TMEMORIA& M, int32_t CANAL) {
+  if (Espectro* e = espectro_de(M.NUMERO)) e->canal = CANAL;
+}
 
 TMEMORIA::TMEMORIA(double PERIODODEMUESTREO, int32_t NDATOS, double T1, double X1)
     : TVECTR(NDATOS),
@@ -39,7 +62,8 @@ TMEMORIA::TMEMORIA(double PERIODODEMUESTREO, int32_t NDATOS, double T1, double X
       DT(PERIODODEMUESTREO),
       TS(T1 + PERIODODEMUESTREO),
       IS_(NDATOS == 1 ? 1 : 2),
-      LONGBARRIDO(NDATOS * PERIODODEMUESTREO) {
+      LONGBARRIDO(NDATOS * PERIODODEMUESTREO),
+      NUMERO(++memorias_creadas) {
   CEROS();
   if (N >= 1) PV[1] = X1;
 }
@@ -74,6 +98,17 @@ void TMEMORIA::FFT() {
   if (!SF_INICIALIZADA) SF_INIT();
   wRFFTI01::INIT(N);
   Wrfftf01::FFTF(PV.data(), A0, AC.data(), BC.data());
+  if (!GUARDAR_ESPECTROS) return;
+  Espectro* e = espectro_de(NUMERO);
+  if (e == nullptr) {
+    espectros.push_back({NUMERO, N, DT, A0, {}, {}, -1});
+    e = &espectros.back();
+  }
+  e->n = N;
+  e->dt = DT;
+  e->a0 = A0;
+  e->ac = AC;
+  e->bc = BC;
 }
 
 double TMEMORIA::POTENCIAARMONICA(int32_t AN) const {

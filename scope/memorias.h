@@ -66,6 +66,27 @@ class TMEMORIA : public matreal::TVECTR {
   std::vector<double> BC;        // sine coefficients
   double A0 = 0.0;               // mean value of the last analysed window
   double LONGBARRIDO;            // window length N * DT (s)
+  int32_t NUMERO;                // 1, 2 ...: the order in which the run created its memories
 };
+
+// ---------------------------------------------------------------- spectra for a table
+// While GUARDAR_ESPECTROS is on, every FFT leaves a copy of its result here (a memory's
+// last one replaces its earlier ones), so that a harmonic table can be written after the
+// run, when the memories are gone. Off by default: nothing is copied.
+struct Espectro {
+  int32_t numero;  // the memory's NUMERO
+  int32_t n;       // samples of the window
+  double dt;       // sampling period (s)
+  double a0;
+  std::vector<double> ac, bc;  // harmonics 1 .. n div 2 (entry 0 unused), as in TMEMORIA
+  int32_t canal = -1;          // the channel its bar chart was drawn on, -1: none
+};
+extern bool GUARDAR_ESPECTROS;
+// In the order of the memories' creation.
+const std::vector<Espectro>& ESPECTROS();
+// Forgets the copies and numbers the next memory 1 again.
+void OLVIDAR_ESPECTROS();
+// The bar chart of memory M is drawn on channel CANAL (the spectrum plots tell).
+void CANAL_DEL_ESPECTRO(const TMEMORIA& M, int32_t CANAL);
 
 }  // namespace memorias

@@ -19,6 +19,7 @@ namespace {
 template <typename F>
 void espectro(int32_t canal, const memorias::TMEMORIA& memoria, int32_t bar1, int32_t bar2,
               int colorpar, int colorimpar, F valor) {
+  memorias::CANAL_DEL_ESPECTRO(memoria, canal);
   traxp::GRIDX = bar2 - bar1;
   const int32_t np = bar2 - bar1 + 1;
   matreal::TVECTR barras(np);
@@ -61,6 +62,7 @@ void ROTULO_ARMONICOS(int32_t CANAL, int32_t NP, int32_t ARMONICOINICIAL, const 
 }
 
 void PLOTMEM_ESPECTROUNU1BAR_0_25(int32_t CANAL, const memorias::TMEMORIA& MEMORIA) {
+  memorias::CANAL_DEL_ESPECTRO(MEMORIA, CANAL);
   constexpr int32_t primera = 0;
   constexpr int32_t ultima = 26;
   constexpr int color_par = traxp::AZUL;

@@ -277,7 +277,17 @@ void INICIECANALES() {
 bool CHANELHOLDSTATUS(int32_t KANAL) { return CANAL[KANAL].HOLDSTATUS; }
 
 // ---------------------------------------------------------------- [texts]
+namespace {
+std::array<std::string, NCANALESMAX + 1> titulos;  // what TITULO_DE reports
+}  // namespace
+
+const std::string& TITULO_DE(int32_t C) {
+  static const std::string ninguno;
+  return C >= 0 && C <= NCANALESMAX ? titulos[static_cast<size_t>(C)] : ninguno;
+}
+
 void TITULO(const std::string& X) {
+  if (ACTIVO >= 0 && ACTIVO <= NCANALESMAX) titulos[static_cast<size_t>(ACTIVO)] = X;
   const CUADRO& c = CANAL[ACTIVO];
   gfx::TextSettingsType saved;
   gfx::GETTEXTSETTINGS(saved);

@@ -137,6 +137,8 @@ bool CHANELHOLDSTATUS(int32_t KANAL);
 // Texts of the current channel, in the drawing colour, cut to 255 characters.
 // Title: Arial size 2 (left in force), standing 2 pixels above the frame.
 void TITULO(const std::string& X);
+// The last title written on channel C ("" when none was), as given to TITULO.
+const std::string& TITULO_DE(int32_t C);
 // X label: hanging 2 pixels below the frame, in the font and size in force.
 void XLABEL(const std::string& X);
 // Y label: the font and size in force turned to read upwards, rising from the frame's

@@ -22,6 +22,7 @@
 #include "engine/simul4.h"
 #include "engine/variable.h"
 #include "experiments/common/osciloscopio.h"
+#include "experiments/common/remuestreo.h"
 #include "gfx/file_out.h"
 #include "gfx/graph.h"
 #include "panel/dibus.h"
@@ -125,22 +126,24 @@ ucntrl::TCTRLBOTONVAR* control_rotulado(const std::string& nombre) {
 }
 
 [[noreturn]] void parametro_desconocido(const std::string& nombre) {
-  std::string conocidos;
-  for (const auto& p : parametros) {
-    conocidos += (conocidos.empty() ? "" : ", ") + p.nombre;
-  }
+  const std::string conocidos = NOMBRES_DE_PARAMETROS();
   std::cerr << "zarvel: --set: this simulation has no parameter '" << nombre << "'"
             << (conocidos.empty() ? std::string(" (it has none)") : " (it has: " + conocidos + ")") << "\n";
   std::exit(2);
 }
 
-// Sets a control as if the user had stepped it to VALUE (display units), clamped.
-void fijar(const std::string& nombre, double valor) {
+// The control named as for "--set", or null.
+ucntrl::TCTRLBOTONVAR* control_llamado(const std::string& nombre) {
   ucntrl::TCTRLBOTONVAR* control = nullptr;
   for (const auto& p : parametros) {
     if (igual_sin_mayusculas(p.nombre, nombre)) control = control_de(p.variable);
   }
-  if (control == nullptr) control = control_rotulado(nombre);
+  return control != nullptr ? control : control_rotulado(nombre);
+}
+
+// Sets a control as if the user had stepped it to VALUE (display units), clamped.
+void fijar(const std::string& nombre, double valor) {
+  ucntrl::TCTRLBOTONVAR* control = control_llamado(nombre);
   if (control == nullptr) parametro_desconocido(nombre);
   const double minimo = control->minimo();
   const double maximo = control->maximo();
@@ -157,6 +160,19 @@ void fijar(const std::string& nombre, double valor) {
 }  // namespace
 
 void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor); }
+
+bool CONTROL(const std::string& nombre, Control& control) {
+  const ucntrl::TCTRLBOTONVAR* c = control_llamado(nombre);
+  if (c == nullptr) return false;
+  control = {c->minimo(), c->maximo(), c->VALOR, c->DECI, recortado(c->TEXTO1), recortado(c->TEXTO2)};
+  return true;
+}
+
+std::string NOMBRES_DE_PARAMETROS() {
+  std::string nombres;
+  for (const auto& p : parametros) nombres += (nombres.empty() ? "" : ", ") + p.nombre;
+  return nombres;
+}
 
 // ---------------------------------------------------------------- [settle]
 namespace {
@@ -517,11 +533,18 @@ struct Registro {
     out << "time_s,angle_deg";
     for (const auto& [canal, n] : cabeceras) out << "," << CABECERA_CSV(canal, n);
     out << "\n" << std::setprecision(10);
-    for (size_t i = 0; i < filas.size(); ++i) {
-      out << tiempos[i] << "," << 18000.0 * tiempos[i];
-      for (size_t c = 0; c < filas[i].size(); ++c) {
+    // --csv-points: the sweep's window read at evenly spaced instants instead of the steps.
+    const bool remuestreado = lote.csv_puntos > 0 && !filas.empty();
+    const remuestreo::Tabla tabla = remuestreado
+        ? remuestreo::REMUESTREAR({tiempos, filas}, variable::TINICIAL, variable::TFINAL, lote.csv_puntos)
+        : remuestreo::Tabla{};
+    const auto& ts = remuestreado ? tabla.tiempos : tiempos;
+    const auto& fs = remuestreado ? tabla.filas : filas;
+    for (size_t i = 0; i < fs.size(); ++i) {
+      out << ts[i] << "," << 18000.0 * ts[i];
+      for (size_t c = 0; c < fs[i].size(); ++c) {
         out << ",";
-        if (!std::isnan(filas[i][c])) out << en_unidades(cabeceras[c].first, filas[i][c]);
+        if (!std::isnan(fs[i][c])) out << en_unidades(cabeceras[c].first, fs[i][c]);
       }
       out << "\n";
     }
@@ -564,10 +587,14 @@ void observar_trazo(int32_t canal, double x, double y) {
   registro_csv.punto(canal, x, y);
 }
 
+bool guardar_png(const std::string& camino) {
+  return lote.guardar_png ? lote.guardar_png(camino) : gfx::save_png(camino);
+}
+
 void capturar_ultimo_barrido() {
   if (captura_hecha || estabilizacion.activa || !lote.activo || lote.png.empty()) return;
   captura_hecha = true;
-  if (!gfx::save_png(lote.png)) std::exit(1);
+  if (!guardar_png(lote.png)) std::exit(1);
 }
 
 // The first frame with traces cleared at the end of the last sweep: the screen is then
@@ -759,6 +786,7 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
 
 void PASEO() {
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  if (lote.despues_de_fijar) lote.despues_de_fijar();
   pesca_servida = filusr::PESCA;
   filusr::PESCA = pesca_observada;
   barridos_hechos = 0;
@@ -814,6 +842,7 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
 // ---------------------------------------------------------------- [loop without engine]
 void PASEO_SIN_MOTOR() {
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  if (lote.despues_de_fijar) lote.despues_de_fijar();
   const bool sin_ventana = lote.activo && gfx::configuration().backend == gfx::Backend::Headless;
   if (sin_ventana) gfx::headless::set_poll_hook(poll_en_lote);
   if (filusr::INICIO != nullptr) filusr::INICIO();
@@ -829,7 +858,7 @@ void PASEO_SIN_MOTOR() {
   // A few redraws are fewer polls than the panel waits between refreshes of its read-outs:
   // the picture and the printed values show the last redraw's.
   if (ucntrl::DISPLAYS != nullptr) ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
-  if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
+  if (!lote.png.empty() && !guardar_png(lote.png)) std::exit(1);
   escribir_csv_o_terminar(Registro{});
 }
 

@@ -29,6 +29,12 @@ struct Lote {
   // scripted run steps the panel's controls between sweeps (FIJAR), as a user would.
   std::function<void(int)> entre_barridos;
   bool estabilizar = false;  // --settle: a settle run (see PASEO) before the counted sweeps
+  // Called once the run procedure's controls exist, after the --set values are applied
+  // (a sweep checks its values against the control's limits there and sets its own).
+  std::function<void()> despues_de_fijar;
+  // Writes the screenshot in place of gfx::save_png (a print figure); false: not written.
+  std::function<bool(const std::string&)> guardar_png;
+  int csv_puntos = 0;  // --csv-points N: the CSV resampled at N even instants (0: as traced)
 };
 Lote& LOTE();
 
@@ -129,6 +135,17 @@ void PARAMETRO(const char* nombre, double& variable);
 // Sets the panel control named as for "--set" (a PARAMETRO name or the control's label)
 // to VALUE in display units, clamped to its range, as if the user had stepped it there.
 void FIJAR(const std::string& nombre, double valor);
+
+// The control named as for "--set": its limits, value, decimals, label and unit (display
+// units, code page 437). False when the run has no such control.
+struct Control {
+  double minimo = 0, maximo = 0, valor = 0;
+  int decimales = 0;
+  std::string etiqueta, unidad;
+};
+bool CONTROL(const std::string& nombre, Control& control);
+// The parameter names of the run, separated by ", " (for a message).
+std::string NOMBRES_DE_PARAMETROS();
 
 // A literal screen coordinate laid out for a screen of 480 lines (GETMAXY = 479), moved
 // to the same place of the frames at the present canvas size. At 479 it is the identity.
