@@ -101,15 +101,15 @@ TEST_P(Armonicos, ContraIntegracionDeFourier) {
   const double u = solape(p);
   EXPECT_NEAR(ch3_lote::lectura("u. comm."), u, 1e-9);
 
-  // The engine evaluates the sources at the start of a step: the point traced at the end
-  // of a step holds the current at the step before.
+  // The engine evaluates the sources at the end of each step: every traced point holds
+  // the current at its own instant.
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   std::vector<size_t> filas;  // the rows of the sweep, where the current was traced
   for (size_t i = 0; i < tr.t.size(); ++i)
     if (tr.t[i] >= 0.0 && tr.t[i] <= 0.0201 && !std::isnan(tr.col.at("iR [A]")[i])) filas.push_back(i);
   int puntos = 0;
   for (size_t k = 1; k < filas.size(); ++k) {
-    const double g = 18000.0 * tr.t[filas[k - 1]];
+    const double g = 18000.0 * tr.t[filas[k]];
     EXPECT_NEAR(tr.col.at("iR [A]")[filas[k]], corriente(p, g), 1e-6) << "angle " << g;
     ++puntos;
   }
