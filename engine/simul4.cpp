@@ -283,9 +283,9 @@ void PASEO() {
   bool NOFIN = true;
   while (NOFIN) {
     DT = DTMAX;
-    // A step that would pass the window's end is cut there, so that every sweep ends
-    // exactly at TFINAL.
-    if (T < TFINAL && T + DT > TFINAL) DT = TFINAL - T;
+    // A step that would pass the window's end, or leave less than DTMIN before it, ends
+    // there, so that every sweep ends exactly at TFINAL.
+    if (T < TFINAL && T + DT > TFINAL - DTMIN) DT = TFINAL - T;
     T_SIGUIENTE = T + DT;
     RUNC(DT);
     ++contadores.ensayos;

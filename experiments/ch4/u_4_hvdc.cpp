@@ -143,7 +143,8 @@ void INICIO() {
 
 // ---------------------------------------------------------------- per step
 // The clock of network B: the time within its present period, carried across the wrap of
-// T by DESFASE, restarted from 0 at the first step past a period of B.
+// T by DESFASE, restarted at the first step past a period of B from the time since that
+// period's end, so that network B's phase runs on without a slip.
 void RELOJ_B() {
   const double T = variable::T;
   T2 = T + DESFASE;
@@ -152,8 +153,10 @@ void RELOJ_B() {
     if (T2 > PERIODO2) OTRO_PERIODO = true;
   }
   if ((T2 > PERIODO2 && BANDERA_T2) || OTRO_PERIODO) {
-    T2 = 0.0;
-    GUARDO_T = T;
+    // The new period started when T2 reached PERIODO2, a part of the step ago.
+    const double exceso = std::fmod(T2 - PERIODO2, PERIODO2);
+    T2 = exceso;
+    GUARDO_T = T - exceso;
     BANDERA_T2 = false;
     OTRO_PERIODO = false;
   }

@@ -110,6 +110,10 @@ TEST_P(Armonicos, ContraIntegracionDeFourier) {
   int puntos = 0;
   for (size_t k = 1; k < filas.size(); ++k) {
     const double g = 18000.0 * tr.t[filas[k]];
+    // Without overlap the blocks jump at 15 + alpha and 135 + alpha (and half a period
+    // later): a point on a jump, where either value holds, is left out.
+    const double desde_borde = std::fmod(g - 15.0 - p.alpha + 720.0, 120.0);
+    if (u == 0.0 && (desde_borde < 1e-6 || desde_borde > 120.0 - 1e-6)) continue;
     EXPECT_NEAR(tr.col.at("iR [A]")[filas[k]], corriente(p, g), 1e-6) << "angle " << g;
     ++puntos;
   }
