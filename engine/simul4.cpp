@@ -253,6 +253,9 @@ void RUNC(double DT) {
     cprocs::PROESC(v, fila, c1 + 1, RF.data(), 1, NINDEP);
     V[k] = v;
   }
+  // The check starts from the states the equations were formed with: a state left by an
+  // earlier trial (a thyristor found on with its gate open) must not carry over.
+  DX = DX0;
   FormaEc4::CHEQUEO();
   T = t_inicio;
 }
@@ -263,6 +266,22 @@ bool IGULEE() {
   }
   return true;
 }
+
+namespace {
+
+// Accepts the step of DT just computed, in which no switch changed; true when the run
+// is to stop.
+bool aceptar(double DT) {
+  X0 = X;
+  T = T + DT;
+  T_SIGUIENTE = T;
+  guardar_inicio();
+  ++contadores.aceptados;
+  if (amortiguados > 0) --amortiguados;
+  return pesca_and_stop();
+}
+
+}  // namespace
 
 void PASEO() {
   if (cytipos::AUTOTRACE) CREARARCHIVOAUTOTRACE();
@@ -291,17 +310,31 @@ void PASEO() {
     ++contadores.ensayos;
     if (IGULEE()) {
       // No switch changed: accept.
-      X0 = X;
-      T = T_SIGUIENTE;
-      guardar_inicio();
-      ++contadores.aceptados;
-      if (amortiguados > 0) --amortiguados;
-      if (pesca_and_stop()) return;
+      if (aceptar(DT)) return;
       if (T > TFINAL) NOFIN = false;
     } else {
-      // A switch changed: the step is cut at the first switching instant in it, accepted,
-      // and the equations are formed for the new states; the next steps are damped.
+      // A switch changed: the step is cut at the first switching instant in it and
+      // accepted in two, up to a nanosecond before that instant and across it, so that
+      // whatever interpolates between accepted points meets the jump where it happens;
+      // the equations are formed for the new states and the next steps are damped.
       DT = cortar_en_el_evento(DT);
+      const double previo = DT - TOLERANCIA_DE_CORTE;
+      if (previo > TOLERANCIA_DE_CORTE) {
+        RUNC(previo);
+        ++contadores.ensayos;
+        if (IGULEE()) {
+          if (aceptar(previo)) return;
+          DT -= previo;
+          RUNC(DT);
+          ++contadores.ensayos;
+        } else {
+          DT = previo;
+        }
+      }
+      if (IGULEE()) {
+        if (aceptar(DT)) return;  // the switching is not there after all: go on
+        continue;
+      }
       T_SIGUIENTE = T + DT;
       X0 = X;
       T = T_SIGUIENTE;

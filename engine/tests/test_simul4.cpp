@@ -186,8 +186,9 @@ TEST_P(GateEdge, FiringInstantIsTheGateInstant) {
   ASSERT_GT(g_firing, 0.0);
   EXPECT_NEAR(g_firing, edge, 1e-9);
   EXPECT_GE(g_firing, edge);  // never before the gate opens
-  // One step of DTMAX after another up to the edge, then the cut step: no extra steps.
-  EXPECT_EQ(simul4::CONTADORES().aceptados, static_cast<long>(std::ceil(edge / dtmax0)));
+  // One step of DTMAX after another up to the edge, then the cut step, accepted in two
+  // (to a nanosecond before the edge, and across it): no other steps.
+  EXPECT_EQ(simul4::CONTADORES().aceptados, static_cast<long>(std::ceil(edge / dtmax0)) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnglesAndSteps, GateEdge,
@@ -217,12 +218,12 @@ TEST_F(Driver, TurnOffIsCutWhereTheCurrentReachesZero) {
   // The state current at the cut is within what 1 ns of the current's slope (at most
   // 311 V / 10 mH) and the blocked thyristor's leakage (311 V / 10 kohm) leave.
   EXPECT_LT(std::fabs(current_at_off), 311.0 / 0.01 * 1e-9 + 311.0 / 10000.0);
-  // The steps of DTMAX plus one cut step for each switching (firing, turn-off, and at
+  // The steps of DTMAX plus a cut step in two for each switching (firing, turn-off, and at
   // most one more where the check met the zero and the states stayed), and a few trial
   // steps to locate each.
   const auto& c = simul4::CONTADORES();
   EXPECT_LE(c.conmutaciones, 3);
-  EXPECT_LE(c.aceptados, static_cast<long>(std::ceil(off_at / 5e-6)) + c.conmutaciones);
+  EXPECT_LE(c.aceptados, static_cast<long>(std::ceil(off_at / 5e-6)) + 2 * c.conmutaciones);
   EXPECT_LE(c.ensayos - c.aceptados, 20 * c.conmutaciones);
   // PESCA never sees a rejected attempt: its times strictly increase.
   for (size_t k = 1; k < g_pesca_t.size(); ++k) ASSERT_GT(g_pesca_t[k], g_pesca_t[k - 1]);

@@ -165,7 +165,7 @@ Integrada integrar(const Carga& c, int barridos) {
       a1 += ir * std::cos(W * fin) * dt;
       b1 += ir * std::sin(W * fin) * dt;
       if (en_ventana && m % SUBPASOS == 0) {  // samples at multiples of DT_MEMORIA
-        suma_u += conduce ? tension(par, fin - ler3::DTMAX0) - 2.0 - 0.2 * i : c.E;
+        suma_u += conduce ? tension(par, fin) - 2.0 - 0.2 * i : c.E;
         suma_i += i;
       }
     }
