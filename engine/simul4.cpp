@@ -300,6 +300,7 @@ void PASEO() {
   if (pesca_and_stop()) return;
 
   bool NOFIN = true;
+  bool dividir_el_corte = true;
   while (NOFIN) {
     DT = DTMAX;
     // A step that would pass the window's end, or leave less than DTMIN before it, ends
@@ -319,7 +320,7 @@ void PASEO() {
       // the equations are formed for the new states and the next steps are damped.
       DT = cortar_en_el_evento(DT);
       const double previo = DT - TOLERANCIA_DE_CORTE;
-      if (previo > TOLERANCIA_DE_CORTE) {
+      if (previo > TOLERANCIA_DE_CORTE && dividir_el_corte) {
         RUNC(previo);
         ++contadores.ensayos;
         if (IGULEE()) {
@@ -332,9 +333,15 @@ void PASEO() {
         }
       }
       if (IGULEE()) {
-        if (aceptar(DT)) return;  // the switching is not there after all: go on
+        // The switching is not there after all: PESCA, seeing the step before it, moved
+        // what decides it (a regulator that moves a firing angle at every step). Go on;
+        // the next switching found is taken in one step, so that such a regulator cannot
+        // keep a gate edge ahead of the steps that approach it.
+        dividir_el_corte = false;
+        if (aceptar(DT)) return;
         continue;
       }
+      dividir_el_corte = true;
       T_SIGUIENTE = T + DT;
       X0 = X;
       T = T_SIGUIENTE;
