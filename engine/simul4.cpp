@@ -304,8 +304,9 @@ void PASEO() {
   while (NOFIN) {
     DT = DTMAX;
     // A step that would pass the window's end, or leave less than DTMIN before it, ends
-    // there, so that every sweep ends exactly at TFINAL.
-    if (T < TFINAL && T + DT > TFINAL - DTMIN) DT = TFINAL - T;
+    // there, so that every sweep ends at TFINAL: a picosecond past it, so that what sums
+    // its own sampling periods up to TFINAL (with their rounding) finds it reached.
+    if (T < TFINAL && T + DT > TFINAL - DTMIN) DT = TFINAL - T + 1e-12;
     T_SIGUIENTE = T + DT;
     RUNC(DT);
     ++contadores.ensayos;

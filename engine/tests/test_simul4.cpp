@@ -154,8 +154,10 @@ TEST_F(Driver, CircuitWithoutSwitchesFormsOnceAndKeepsTheLargestStep) {
   simul4::PASEO();  // returns once T passes TFINAL
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), '1'), 2);  // counting pass and one formation
   EXPECT_GT(T, 0.01);
-  ASSERT_EQ(g_pesca_t.size(), 102u);  // the start, 100 steps to TFINAL, one past it
-  for (size_t k = 1; k < g_pesca_t.size(); ++k) EXPECT_NEAR(g_pesca_t[k] - g_pesca_t[k - 1], 1e-4, 1e-15);
+  // The start and 100 steps, the last one ending a picosecond past TFINAL.
+  ASSERT_EQ(g_pesca_t.size(), 101u);
+  for (size_t k = 1; k < g_pesca_t.size(); ++k) EXPECT_NEAR(g_pesca_t[k] - g_pesca_t[k - 1], 1e-4, 2e-12);
+  EXPECT_NEAR(g_pesca_t.back(), 0.01 + 1e-12, 1e-15);
   // The current follows 5(1 - exp(-t/0.25)) to the accuracy of a trapezoidal step.
   EXPECT_NEAR(X[1], 5.0 * (1.0 - std::exp(-T / 0.25)), 1e-6);
 }

@@ -111,9 +111,10 @@ TEST_P(Armonicos, ContraIntegracionDeFourier) {
   for (size_t k = 1; k < filas.size(); ++k) {
     const double g = 18000.0 * tr.t[filas[k]];
     // Without overlap the blocks jump at 15 + alpha and 135 + alpha (and half a period
-    // later): a point on a jump, where either value holds, is left out.
-    const double desde_borde = std::fmod(g - 15.0 - p.alpha + 720.0, 120.0);
-    if (u == 0.0 && (desde_borde < 1e-6 || desde_borde > 120.0 - 1e-6)) continue;
+    // later): a point on a jump, where either value holds, is left out (the file's times
+    // carry ten digits, a few nanoseconds here).
+    const double d = std::fmod(g - 15.0 - p.alpha + 720.0, 180.0);
+    if (p.lcc_mh == 0.0 && (d < 1e-4 || std::fabs(d - 120.0) < 1e-4 || d > 180.0 - 1e-4)) continue;
     EXPECT_NEAR(tr.col.at("iR [A]")[filas[k]], corriente(p, g), 1e-6) << "angle " << g;
     ++puntos;
   }
