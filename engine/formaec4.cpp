@@ -255,6 +255,7 @@ struct Topologia {
   std::vector<double> estampada;  // M as stamped, rows 1..N, columns 1..NM
   std::vector<double> reducida;   // M reduced and altered for the trapezoidal rule
   std::vector<double> amortiguada;  // MBE, the same for backward Euler
+  std::vector<double> etapa_tr, etapa_bdf;  // MTG and MBD, the stages of TR-BDF2
   cytipos::TVECTESTREALIDX indx{};
   uint16_t redundancia = 0;
 };
@@ -288,12 +289,17 @@ bool igual_a(const TMATSISTEMA& A, const std::vector<double>& v) {
   return true;
 }
 
-// Reduces the stamped M into M (trapezoidal) and MBE (backward Euler).
+// Reduces the stamped M into M (trapezoidal), MBE (backward Euler) and the two stages of
+// TR-BDF2 (MTG, MBD).
 void reducir(double paso) {
   ESCALER(M);
   MBE = M;
+  MTG = M;
+  MBD = M;
   ALTERACION_THETA(M, paso, 0.5);
   ALTERACION_THETA(MBE, paso, 1.0);
+  ALTERACION_THETA(MTG, GAMMA_TRBDF2 * paso, 0.5);
+  ALTERACION_THETA(MBD, D_TRBDF2 * paso, 1.0);
 }
 
 void formar(double paso) {
@@ -313,6 +319,8 @@ void formar(double paso) {
     }
     copiar_de(t.reducida, M);
     copiar_de(t.amortiguada, MBE);
+    copiar_de(t.etapa_tr, MTG);
+    copiar_de(t.etapa_bdf, MBD);
     INDX = t.indx;
     REDUNDANCIA = t.redundancia;
     return;
@@ -325,6 +333,8 @@ void formar(double paso) {
   reducir(paso);
   copiar_a(M, nueva.reducida);
   copiar_a(MBE, nueva.amortiguada);
+  copiar_a(MTG, nueva.etapa_tr);
+  copiar_a(MBD, nueva.etapa_bdf);
   nueva.indx = INDX;
   nueva.redundancia = REDUNDANCIA;
   if (cache.size() < static_cast<size_t>(MAX_TOPOLOGIAS)) {

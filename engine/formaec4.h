@@ -27,7 +27,8 @@ void ALTERACIONDEMATRICES(cytipos::TMATSISTEMA& A, double DELTAT);
 // multiply the inputs weighted the same way, (1 - THETA)*u0 + THETA*u1.
 void ALTERACION_THETA(cytipos::TMATSISTEMA& A, double DELTAT, double THETA);
 // COMPILE, then the reduced equations for the present switch states: M altered for the
-// trapezoidal rule and MBE for backward Euler, both for a step of PASODETIEMPO. A switch
+// trapezoidal rule, MBE for backward Euler and MTG, MBD for the stages of TR-BDF2, all for
+// a step of PASODETIEMPO. A switch
 // state met before with the same stamped matrix and step is taken from the cache of
 // topologies instead of being reduced again.
 void OBTENERECUACIONES(double PASODETIEMPO);

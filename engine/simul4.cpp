@@ -210,42 +210,75 @@ double cortar_en_el_evento(double dt) {
 const Contadores& CONTADORES() { return contadores; }
 void LIMPIAR_CONTADORES() { contadores = Contadores{}; }
 
-// Sources are evaluated at both ends of the step; the state step uses them weighted as the
-// rule in use does (the mean for the trapezoidal rule, the end for backward Euler), and the
-// node voltages and the check pass see the step's end: during both, T is that instant, so
-// that the gate functions, which read T, are evaluated there too.
+namespace {
+
+// X_out = X_in + dt * (the state rows of A on X_in and on the inputs u): an explicit step
+// with rows altered for some rule and step.
+void paso_de_estados(const cytipos::TMATSISTEMA& A, const cytipos::TVECTESTREAL& x_in, double dt,
+                     const cytipos::TVECTINDEPS& u, cytipos::TVECTESTREAL& x_out) {
+  const int32_t s = NX - REDUNDANCIA;
+  const int32_t c1 = N + NX + 1;  // column of the constant 1; sources follow it
+  for (int32_t k = 1; k <= s; ++k) {
+    const int32_t i = INDX[k];
+    const double* fila = A[NN + k].data();
+    double rate = fila[c1];
+    cprocs::PROESCINDEX(rate, fila, N + 1, x_in.data(), 1, s, INDX.data());
+    cprocs::PROESC(rate, fila, c1 + 1, u.data(), 1, NINDEP);
+    x_out[i] = rate * dt + x_in[i];
+  }
+}
+
+void fuentes_en(double t) {
+  T = t;
+  if (filusr::FUNCSR != nullptr) filusr::FUNCSR(t);
+}
+
+}  // namespace
+
+// Sources are evaluated at the instants the rule uses: for the trapezoidal rule at both
+// ends, weighted by half each; the node voltages and the check pass see the step's end.
+// While they run T is that instant, so that the gate functions, which read T, are
+// evaluated there too. The first damped step after a switching is a backward-Euler step,
+// which damps the stiff modes most; the next ones, when full, are TR-BDF2 steps (a
+// trapezoidal stage to GAMMA_TRBDF2 of the step, then a BDF2 stage to its end), L-stable
+// and second order, so that the damping costs little accuracy; a damped cut step is the
+// backward-Euler step's linear interpolation.
 void RUNC(double DT) {
   const double t_inicio = T;
   const double t_fin = T + DT;
-  const bool damped = amortiguados > 0;
-  if (filusr::FUNCSR != nullptr) {
-    if (DT != 0.0) {
-      filusr::FUNCSR(t_inicio);
-      RF0 = RF;
+  const int32_t s = NX - REDUNDANCIA;
+  if (s < NX) horrores::ERROR(" simul2:runc");
+  cytipos::TVECTINDEPS u{};
+  if (DT == 0.0) {
+    fuentes_en(t_inicio);
+    X = X0;
+  } else {
+    fuentes_en(t_inicio);
+    RF0 = RF;
+    const bool damped = amortiguados > 0;
+    if (damped && amortiguados < PASOS_AMORTIGUADOS && DT == DTMAX) {
+      fuentes_en(t_inicio + GAMMA_TRBDF2 * DT);
+      for (int32_t j = 1; j <= NINDEP; ++j) u[j] = 0.5 * (RF0[j] + RF[j]);
+      cytipos::TVECTESTREAL x_g{};
+      paso_de_estados(MTG, X0, GAMMA_TRBDF2 * DT, u, x_g);
+      fuentes_en(t_fin);
+      constexpr double g = GAMMA_TRBDF2;
+      constexpr double c_g = 1.0 / (g * (2.0 - g)), c_0 = (1.0 - g) * (1.0 - g) / (g * (2.0 - g));
+      cytipos::TVECTESTREAL w{};
+      for (int32_t k = 1; k <= s; ++k) {
+        const int32_t i = INDX[k];
+        w[i] = c_g * x_g[i] - c_0 * X0[i];
+      }
+      paso_de_estados(MBD, w, D_TRBDF2 * DT, RF, X);
+    } else {
+      fuentes_en(t_fin);
+      const double peso_fin = damped ? 1.0 : 0.5;
+      for (int32_t j = 1; j <= NINDEP; ++j) u[j] = (1.0 - peso_fin) * RF0[j] + peso_fin * RF[j];
+      paso_de_estados(damped ? MBE : M, X0, DT, u, X);
     }
-    T = t_fin;
-    filusr::FUNCSR(t_fin);
-    if (DT == 0.0) RF0 = RF;
   }
   T = t_fin;
-  const double peso_fin = damped ? 1.0 : 0.5;
-  cytipos::TVECTINDEPS u{};
-  for (int32_t j = 1; j <= NINDEP; ++j) u[j] = (1.0 - peso_fin) * RF0[j] + peso_fin * RF[j];
-  const int32_t s = NX - REDUNDANCIA;
-  const int32_t c1 = N + NX + 1;  // column of the constant 1; sources follow it
-  const cytipos::TMATSISTEMA& estados = damped ? MBE : M;
-  for (int32_t k = 1; k <= s; ++k) {
-    const int32_t i = INDX[k];
-    const double* fila = estados[NN + k].data();
-    double rate = fila[c1];
-    cprocs::PROESCINDEX(rate, fila, N + 1, X0.data(), 1, s, INDX.data());
-    cprocs::PROESC(rate, fila, c1 + 1, u.data(), 1, NINDEP);
-    X[i] = rate * DT + X0[i];
-  }
-  if (s < NX) {
-    T = t_inicio;
-    horrores::ERROR(" simul2:runc");
-  }
+  const int32_t c1 = N + NX + 1;
   for (int32_t k = 1; k <= NN; ++k) {
     const double* fila = M[k].data();
     double v = fila[c1];

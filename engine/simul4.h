@@ -13,8 +13,9 @@ namespace simul4 {
 // gate edge exactly (bisection to TOLERANCIA_DE_CORTE), a current zero or a voltage sign
 // change by interpolating the switch margins (just past it, within TOLERANCIA_DE_CORTE,
 // never closer to the step's start than DTMIN). That step is accepted, the equations are
-// formed for the new states, and the next PASOS_AMORTIGUADOS steps are backward-Euler
-// steps, which damp what the trapezoidal rule would leave ringing after the switching.
+// formed for the new states, and the next PASOS_AMORTIGUADOS steps are damped (one
+// backward-Euler step, then TR-BDF2 steps: L-stable, the latter second order), which
+// damp what the trapezoidal rule would leave ringing after the switching.
 void PASEO();
 // One explicit step of length DT from X0 and T: writes X, then V, then runs the check
 // pass. Sources, gates and the check are evaluated at the step's end, T + DT (T holds that
@@ -37,7 +38,7 @@ void ALFINAL();
 // Largest number of formations BEE tries before it gives up on finding switch states that
 // agree with the voltages they produce.
 constexpr int MAX_BEE_ROUNDS = 100;
-// Backward-Euler steps after every change of switch states.
+// Damped steps (backward Euler, then TR-BDF2) after every change of switch states.
 constexpr int PASOS_AMORTIGUADOS = 2;
 // How close a cut step lands to a switching instant (s).
 constexpr double TOLERANCIA_DE_CORTE = 1e-9;

@@ -26,6 +26,8 @@ bool CHEK = false;
 cytipos::TVECTINDEPS RF{};
 cytipos::TVECTINDEPS RF0{};
 cytipos::TMATSISTEMA MBE{};
+cytipos::TMATSISTEMA MTG{};
+cytipos::TMATSISTEMA MBD{};
 cytipos::TVECTESTLOG COMPUERTA{};
 cytipos::TVECTSWREAL MARGEN{};
 
@@ -74,6 +76,8 @@ void reset_state() {
   RF.fill(0.0);
   RF0.fill(0.0);
   for (auto& row : MBE) row.fill(0.0);
+  for (auto& row : MTG) row.fill(0.0);
+  for (auto& row : MBD) row.fill(0.0);
   COMPUERTA.fill(false);
   MARGEN.fill(0.0);
   NN = 0;

@@ -130,8 +130,9 @@ TEST_F(Driver, HooksRunInTheirOrderAtStart) {
   simul4::PASEO();
   // INICIO; counting pass (CIRT1, CIRT2, INICIO); one formation (CIRT1, CIRT2) with its
   // zero step (FUNCSR, check CIRT2); PESCA at the start; then steps, each evaluating the
-  // sources at its start and at its end before the check.
-  EXPECT_EQ(g_calls, "I12I12F2P" "FF2P" "FF2P");
+  // sources at its start and at its end before the check: the first two are the damped
+  // ones, a backward-Euler step and a TR-BDF2 step (with its inner stage in between).
+  EXPECT_EQ(g_calls, "I12I12F2P" "FF2P" "FFF2P");
   EXPECT_EQ(g_pesca_t.front(), 0.0);
 }
 
