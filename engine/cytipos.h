@@ -21,6 +21,7 @@ constexpr bool AUTOTRACE = false;
 using TVECTFILA = std::array<double, QNM + 1>;             // 1..56, one row of the system matrix
 using TMATSISTEMA = std::array<TVECTFILA, QN + 1>;         // 1..36 rows
 using TVECTESTLOG = std::array<bool, QNDIODOS + 1>;        // 1..34 switch states (true = on)
+using TVECTSWREAL = std::array<double, QNDIODOS + 1>;      // 1..34 one number per switch
 using TVECTESTREAL = std::array<double, QNX + 1>;          // 1..12 state variables
 using TVECTESTREALIDX = std::array<uint16_t, QNX + 1>;     // 1..12 permutation of the states
 using TVECTVOLT = std::array<double, QNN + 1>;             // 0..24 node voltages, 0 is ground

@@ -1,11 +1,16 @@
 // FormaEc4 - formation and reduction of the circuit equations.
 //
 // Sections: [counting and stamping passes] [reduction: ESCALER] [trapezoidal alteration]
+// [cache of topologies]
 #include "engine/formaec4.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/cprocs.h"
 #include "engine/filusr.h"
@@ -50,6 +55,7 @@ void check_inputs() {
 // ---------------------------------------------------------------------------------------
 
 void DIMENCIONE() {
+  LIMPIAR_CACHE();  // a new circuit: nothing formed before applies
   for (int32_t k = 1; k <= cytipos::QNX; ++k) INDX[k] = static_cast<uint16_t>(k);
   V[0] = 0.0;
   check_inputs();
@@ -195,9 +201,14 @@ void ESCALER(TMATSISTEMA& A) {
 // [trapezoidal alteration]
 // ---------------------------------------------------------------------------------------
 
-void ALTERACIONDEMATRICES(TMATSISTEMA& A, double DELTAT) {
+void ALTERACIONDEMATRICES(TMATSISTEMA& A, double DELTAT) { ALTERACION_THETA(A, DELTAT, 0.5); }
+
+// (I - THETA*DELTAT*A) x1 = (I + (1 - THETA)*DELTAT*A) x0 + DELTAT*B*u: solved once for the
+// matrices, and written back as the rates of an explicit step of DELTAT.
+void ALTERACION_THETA(TMATSISTEMA& A, double DELTAT, double THETA) {
   const int32_t s = NX - REDUNDANCIA;
-  const double h = DELTAT * 0.5;
+  const double h_nuevo = DELTAT * THETA;
+  const double h_viejo = DELTAT * (1.0 - THETA);
   if (s <= 0) return;
   const int32_t ncb = NM - REDUNDANCIA - NX - NN;  // s + 1 + NINDEP
 
@@ -205,9 +216,9 @@ void ALTERACIONDEMATRICES(TMATSISTEMA& A, double DELTAT) {
   matreal::TMATR* mb = matreal::TMATR::CREATE_INIT(s, ncb);
   for (int32_t k = 1; k <= s; ++k) {
     for (int32_t j = 1; j <= s; ++j) {
-      const double m = h * A[NN + k][N + j];
-      ma->PON_E(k, j, -m);
-      mb->PON_E(k, j, m);
+      const double a = A[NN + k][N + j];
+      ma->PON_E(k, j, -h_nuevo * a);
+      mb->PON_E(k, j, h_viejo * a);
     }
     ma->ACUM_E(k, k, 1.0);
     mb->ACUM_E(k, k, 1.0);
@@ -232,10 +243,125 @@ void ALTERACIONDEMATRICES(TMATSISTEMA& A, double DELTAT) {
   ma->FREE();
 }
 
-void OBTENERECUACIONES(double PASODETIEMPO) {
-  COMPILE();
-  ESCALER(M);
-  ALTERACIONDEMATRICES(M, PASODETIEMPO);
+// ---------------------------------------------------------------------------------------
+// [cache of topologies]
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+struct Topologia {
+  uint64_t llaves = 0;           // the switch states, one bit per switch
+  double paso = 0.0;             // the step the state rows were altered for
+  std::vector<double> estampada;  // M as stamped, rows 1..N, columns 1..NM
+  std::vector<double> reducida;   // M reduced and altered for the trapezoidal rule
+  std::vector<double> amortiguada;  // MBE, the same for backward Euler
+  std::vector<double> etapa_tr, etapa_bdf;  // MTG and MBD, the stages of TR-BDF2
+  cytipos::TVECTESTREALIDX indx{};
+  uint16_t redundancia = 0;
+};
+
+std::vector<Topologia> cache;
+size_t mas_vieja = 0;  // the entry replaced next when the cache is full
+Estadisticas estadisticas;
+
+uint64_t llaves_actuales() {
+  uint64_t b = 0;
+  for (int32_t k = 1; k <= ND && k <= 64; ++k) {
+    if (DX[k]) b |= uint64_t{1} << (k - 1);
+  }
+  return b;
 }
+
+void copiar_a(const TMATSISTEMA& A, std::vector<double>& v) {
+  v.resize(static_cast<size_t>(N) * static_cast<size_t>(NM));
+  for (int32_t r = 1; r <= N; ++r) std::memcpy(&v[(r - 1) * NM], &A[r][1], NM * sizeof(double));
+}
+
+void copiar_de(const std::vector<double>& v, TMATSISTEMA& A) {
+  for (int32_t r = 1; r <= N; ++r) std::memcpy(&A[r][1], &v[(r - 1) * NM], NM * sizeof(double));
+}
+
+bool igual_a(const TMATSISTEMA& A, const std::vector<double>& v) {
+  if (v.size() != static_cast<size_t>(N) * static_cast<size_t>(NM)) return false;
+  for (int32_t r = 1; r <= N; ++r) {
+    if (std::memcmp(&A[r][1], &v[(r - 1) * NM], NM * sizeof(double)) != 0) return false;
+  }
+  return true;
+}
+
+// Reduces the stamped M into M (trapezoidal), MBE (backward Euler) and the two stages of
+// TR-BDF2 (MTG, MBD).
+void reducir(double paso) {
+  ESCALER(M);
+  MBE = M;
+  MTG = M;
+  MBD = M;
+  ALTERACION_THETA(M, paso, 0.5);
+  ALTERACION_THETA(MBE, paso, 1.0);
+  ALTERACION_THETA(MTG, GAMMA_TRBDF2 * paso, 0.5);
+  ALTERACION_THETA(MBD, D_TRBDF2 * paso, 1.0);
+}
+
+void formar(double paso) {
+  COMPILE();
+  // More switches than a key holds: no cache.
+  if (ND > 64) {
+    ++estadisticas.reducciones;
+    reducir(paso);
+    return;
+  }
+  const uint64_t llaves = llaves_actuales();
+  for (const Topologia& t : cache) {
+    if (t.llaves != llaves || t.paso != paso) continue;
+    if (!igual_a(M, t.estampada)) {
+      LIMPIAR_CACHE();  // a parameter entering the matrices has changed
+      break;
+    }
+    copiar_de(t.reducida, M);
+    copiar_de(t.amortiguada, MBE);
+    copiar_de(t.etapa_tr, MTG);
+    copiar_de(t.etapa_bdf, MBD);
+    INDX = t.indx;
+    REDUNDANCIA = t.redundancia;
+    return;
+  }
+  Topologia nueva;
+  nueva.llaves = llaves;
+  nueva.paso = paso;
+  copiar_a(M, nueva.estampada);
+  ++estadisticas.reducciones;
+  reducir(paso);
+  copiar_a(M, nueva.reducida);
+  copiar_a(MBE, nueva.amortiguada);
+  copiar_a(MTG, nueva.etapa_tr);
+  copiar_a(MBD, nueva.etapa_bdf);
+  nueva.indx = INDX;
+  nueva.redundancia = REDUNDANCIA;
+  if (cache.size() < static_cast<size_t>(MAX_TOPOLOGIAS)) {
+    cache.push_back(std::move(nueva));
+  } else {
+    cache[mas_vieja] = std::move(nueva);
+    mas_vieja = (mas_vieja + 1) % cache.size();
+  }
+}
+
+}  // namespace
+
+void OBTENERECUACIONES(double PASODETIEMPO) {
+  const auto inicio = std::chrono::steady_clock::now();
+  ++estadisticas.formaciones;
+  formar(PASODETIEMPO);
+  estadisticas.segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+void LIMPIAR_CACHE() {
+  cache.clear();
+  mas_vieja = 0;
+}
+
+int TOPOLOGIAS_EN_CACHE() { return static_cast<int>(cache.size()); }
+
+const Estadisticas& ESTADISTICAS() { return estadisticas; }
+void LIMPIAR_ESTADISTICAS() { estadisticas = Estadisticas{}; }
 
 }  // namespace FormaEc4

@@ -146,6 +146,8 @@ void thyristor(int32_t A, int32_t K, bool G, double vgama, double r_on, double r
   check_node(A, who);
   check_node(K, who);
   if (CHEK) {
+    COMPUERTA[k] = G;
+    MARGEN[k] = V[A] - V[K] - vgama;
     if (V[K] + vgama < V[A] && G) DX[k] = true;
     if (V[K] + vgama > V[A]) DX[k] = false;
   } else {

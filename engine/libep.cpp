@@ -13,6 +13,8 @@ void DIODONP(int32_t K, int32_t J, double rd, double rf, double vgama) {
   lib_basi::check_node(K, "libep.diodonp");
   lib_basi::check_node(J, "libep.diodonp");
   if (CHEK) {
+    COMPUERTA[k] = true;
+    MARGEN[k] = (V[K] - V[J] - vgama) / rd - vgama / rf;
     DX[k] = vgama / rf < (V[K] - V[J] - vgama) / rd;  // false when not a number
   } else if (DX[k]) {
     lib_basi::RVG(J, K, rd, vgama);

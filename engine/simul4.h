@@ -7,10 +7,19 @@
 namespace simul4 {
 
 // Runs the simulation: INICIO, counting pass, formation for a consistent switch state,
-// then steps forever, calling PESCA after every accepted step. Returns when time passes
-// TFINAL (never, with experiments that wrap time) or when a stop is requested.
+// then steps of DTMAX forever, calling PESCA after every accepted step. Returns when time
+// passes TFINAL (never, with experiments that wrap time) or when a stop is requested.
+// A step in which a switch changes is cut at the first switching instant inside it: a
+// gate edge exactly (bisection to TOLERANCIA_DE_CORTE), a current zero or a voltage sign
+// change by interpolating the switch margins (just past it, within TOLERANCIA_DE_CORTE,
+// never closer to the step's start than DTMIN). That step is accepted, the equations are
+// formed for the new states, and the next PASOS_AMORTIGUADOS steps are damped (one
+// backward-Euler step, then TR-BDF2 steps: L-stable, the latter second order), which
+// damp what the trapezoidal rule would leave ringing after the switching.
 void PASEO();
-// One explicit step of length DT from X0 and T: writes X, then V, then runs the check pass.
+// One explicit step of length DT from X0 and T: writes X, then V, then runs the check
+// pass. Sources, gates and the check are evaluated at the step's end, T + DT (T holds that
+// instant while they run, and is put back afterwards).
 void RUNC(double DT);
 // True when DX[k] = DX0[k] for every switch k = 1..NDIODOS.
 bool IGULEE();
@@ -31,6 +40,22 @@ void ALFINAL();
 // Largest number of formations BEE tries before it gives up on finding switch states that
 // agree with the voltages they produce.
 constexpr int MAX_BEE_ROUNDS = 100;
+// Damped steps (backward Euler, then TR-BDF2) after every change of switch states.
+constexpr int PASOS_AMORTIGUADOS = 2;
+// How close a cut step lands to a switching instant (s).
+constexpr double TOLERANCIA_DE_CORTE = 1e-9;
+// Largest number of trial steps spent locating one switching instant.
+constexpr int MAX_ENSAYOS_DE_CORTE = 40;
+
+// What the driver did since the last LIMPIAR_CONTADORES: accepted steps, steps tried
+// (accepted or not, the zero steps of the formations left out), and switchings.
+struct Contadores {
+  long aceptados = 0;
+  long ensayos = 0;
+  long conmutaciones = 0;
+};
+const Contadores& CONTADORES();
+void LIMPIAR_CONTADORES();
 
 // A way out of PASEO's loop for batch runs and tests: checked after every call of PESCA
 // (the initial point, each accepted step, each forced acceptance). When set, PASEO

@@ -24,6 +24,12 @@ cytipos::TVECTESTREALIDX INDX{};
 cytipos::TVECTVOLT V{};
 bool CHEK = false;
 cytipos::TVECTINDEPS RF{};
+cytipos::TVECTINDEPS RF0{};
+cytipos::TMATSISTEMA MBE{};
+cytipos::TMATSISTEMA MTG{};
+cytipos::TMATSISTEMA MBD{};
+cytipos::TVECTESTLOG COMPUERTA{};
+cytipos::TVECTSWREAL MARGEN{};
 
 int32_t NN = 0;
 int32_t NINDEP = 0;
@@ -68,6 +74,12 @@ void reset_state() {
   V.fill(0.0);
   CHEK = false;
   RF.fill(0.0);
+  RF0.fill(0.0);
+  for (auto& row : MBE) row.fill(0.0);
+  for (auto& row : MTG) row.fill(0.0);
+  for (auto& row : MBD) row.fill(0.0);
+  COMPUERTA.fill(false);
+  MARGEN.fill(0.0);
   NN = 0;
   NINDEP = 0;
   NX = 0;

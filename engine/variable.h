@@ -28,7 +28,23 @@ extern cytipos::TVECTESTREAL X0;     // inductor currents at the start of the st
 extern cytipos::TVECTESTREALIDX INDX;  // reduced state k is X[INDX[k]]
 extern cytipos::TVECTVOLT V;         // node voltages (V); V[0] is ground, always 0
 extern bool CHEK;                    // false: element procedures stamp; true: check mode
-extern cytipos::TVECTINDEPS RF;      // source values at the time of the current step
+extern cytipos::TVECTINDEPS RF;      // source values at the instant last evaluated (a step's end)
+extern cytipos::TVECTINDEPS RF0;     // source values at the start of the step being tried
+// The damped variants of the reduced equations (only their state rows NN+1..NN+s are
+// used; M's make an explicit step of DTMAX equal a trapezoidal one). MBE: a backward-Euler
+// step of DTMAX. MTG and MBD: the two stages of a TR-BDF2 step of DTMAX, a trapezoidal
+// step of GAMMA_TRBDF2 * DTMAX and a backward-Euler step of D_TRBDF2 * DTMAX.
+extern cytipos::TMATSISTEMA MBE;
+extern cytipos::TMATSISTEMA MTG;
+extern cytipos::TMATSISTEMA MBD;
+inline constexpr double GAMMA_TRBDF2 = 0.58578643762690485;  // 2 - sqrt(2)
+inline constexpr double D_TRBDF2 = (1.0 - GAMMA_TRBDF2) / (2.0 - GAMMA_TRBDF2);
+// Filled by every check pass, one entry per switch: the gate the switch saw (true for a
+// diode) and its signed margin, whose sign decides its state (positive: it would conduct,
+// given its gate; negative: it blocks). The driver interpolates margins to find where
+// inside a step a current reaches zero or a voltage changes sign.
+extern cytipos::TVECTESTLOG COMPUERTA;
+extern cytipos::TVECTSWREAL MARGEN;
 
 extern int32_t NN;        // nodes besides ground (set by the experiment's INICIO)
 extern int32_t NINDEP;    // source functions (set by the experiment's INICIO)

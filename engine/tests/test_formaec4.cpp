@@ -398,3 +398,119 @@ TEST_F(Formation, LargestCircuitWithinTheLimitsIsCounted) {
   EXPECT_EQ(variable::NM, 56);
   EXPECT_EQ(variable::NDIODOS, 34);
 }
+
+// ---------------------------------------------------------------- cache of topologies
+namespace {
+
+// Seven thyristors from a source to seven R-L branches: 128 switch states.
+double g_r = 2.0;  // the resistance of every branch (a parameter that enters the matrices)
+void cirt1_ramas() {
+  VG(1, 0, 1, 10.0);
+  for (int32_t k = 2; k <= 8; ++k) {
+    R(k, k + 7, g_r);
+    L(k + 7, 0, 0.01 * k);
+  }
+}
+void cirt2_ramas() {
+  for (int32_t k = 2; k <= 8; ++k) TH(1, k, true);
+}
+
+void poner_estados(unsigned bits) {
+  for (int32_t k = 1; k <= 7; ++k) variable::DX[k] = ((bits >> (k - 1)) & 1u) != 0;
+}
+
+// The reduced equations of the present switch states, formed without the cache.
+cytipos::TMATSISTEMA sin_cache(double dt) {
+  FormaEc4::LIMPIAR_CACHE();
+  FormaEc4::OBTENERECUACIONES(dt);
+  const cytipos::TMATSISTEMA m = M;
+  FormaEc4::LIMPIAR_CACHE();
+  return m;
+}
+
+}  // namespace
+
+class Cache : public Formation {
+ protected:
+  void SetUp() override {
+    Formation::SetUp();
+    g_r = 2.0;
+    FormaEc4::LIMPIAR_ESTADISTICAS();
+  }
+};
+
+// A topology met again costs a lookup and gives the very equations a reduction gives.
+TEST_F(Cache, ATopologySeenBeforeIsLookedUpNotReduced) {
+  const double dt = 1e-5;
+  form(15, 1, cirt1_ramas, cirt2_ramas, dt);
+  poner_estados(0b1010101u);
+  const cytipos::TMATSISTEMA esperada = sin_cache(dt);
+  FormaEc4::LIMPIAR_ESTADISTICAS();
+  FormaEc4::OBTENERECUACIONES(dt);  // first time: reduced and kept
+  poner_estados(0b0000011u);
+  FormaEc4::OBTENERECUACIONES(dt);  // another topology
+  poner_estados(0b1010101u);
+  FormaEc4::OBTENERECUACIONES(dt);  // the first again: looked up
+  EXPECT_EQ(FormaEc4::ESTADISTICAS().formaciones, 3);
+  EXPECT_EQ(FormaEc4::ESTADISTICAS().reducciones, 2);
+  EXPECT_EQ(FormaEc4::TOPOLOGIAS_EN_CACHE(), 2);
+  for (int32_t r = 1; r <= variable::N; ++r)
+    for (int32_t c = 1; c <= variable::NM; ++c) ASSERT_EQ(M[r][c], esperada[r][c]) << r << "," << c;
+  // Another step enters the alteration: not the same entry.
+  FormaEc4::OBTENERECUACIONES(2e-5);
+  EXPECT_EQ(FormaEc4::ESTADISTICAS().reducciones, 3);
+}
+
+// A parameter that enters the matrices changes: the stamped matrix no longer matches
+// the entry, the cache is cleared and the equations are those of the new value.
+TEST_F(Cache, AChangedParameterClearsTheCache) {
+  const double dt = 1e-5;
+  form(15, 1, cirt1_ramas, cirt2_ramas, dt);
+  for (unsigned bits : {1u, 2u, 3u}) {
+    poner_estados(bits);
+    FormaEc4::OBTENERECUACIONES(dt);
+  }
+  EXPECT_EQ(FormaEc4::TOPOLOGIAS_EN_CACHE(), 4);  // with the all-off one form() made
+  g_r = 3.0;
+  poner_estados(2u);
+  const cytipos::TMATSISTEMA esperada = sin_cache(dt);
+  for (unsigned bits : {1u, 2u, 3u}) {
+    poner_estados(bits);
+    FormaEc4::OBTENERECUACIONES(dt);
+  }
+  poner_estados(2u);
+  FormaEc4::OBTENERECUACIONES(dt);
+  // Cleared at the first formation with 3 ohm: the three topologies once more, then a hit.
+  EXPECT_EQ(FormaEc4::TOPOLOGIAS_EN_CACHE(), 3);
+  for (int32_t r = 1; r <= variable::N; ++r)
+    for (int32_t c = 1; c <= variable::NM; ++c) ASSERT_EQ(M[r][c], esperada[r][c]) << r << "," << c;
+}
+
+// The cache holds at most MAX_TOPOLOGIAS entries: the oldest gives way, and what is left
+// still answers with the equations of its own topology.
+TEST_F(Cache, IsBoundedAndDropsTheOldestFirst) {
+  const double dt = 1e-5;
+  form(15, 1, cirt1_ramas, cirt2_ramas, dt);
+  for (unsigned bits = 0; bits < FormaEc4::MAX_TOPOLOGIAS + 5; ++bits) {
+    poner_estados(bits);
+    FormaEc4::OBTENERECUACIONES(dt);
+    ASSERT_LE(FormaEc4::TOPOLOGIAS_EN_CACHE(), FormaEc4::MAX_TOPOLOGIAS);
+  }
+  EXPECT_EQ(FormaEc4::TOPOLOGIAS_EN_CACHE(), FormaEc4::MAX_TOPOLOGIAS);
+  const long antes = FormaEc4::ESTADISTICAS().reducciones;
+  poner_estados(FormaEc4::MAX_TOPOLOGIAS + 4);  // the newest: still there
+  FormaEc4::OBTENERECUACIONES(dt);
+  EXPECT_EQ(FormaEc4::ESTADISTICAS().reducciones, antes);
+  poner_estados(0u);  // the oldest: gone
+  const cytipos::TMATSISTEMA esperada = sin_cache(dt);
+  for (unsigned bits = 5; bits < FormaEc4::MAX_TOPOLOGIAS + 5; ++bits) {
+    poner_estados(bits);
+    FormaEc4::OBTENERECUACIONES(dt);
+  }
+  const long llenas = FormaEc4::ESTADISTICAS().reducciones;
+  poner_estados(0u);
+  FormaEc4::OBTENERECUACIONES(dt);
+  EXPECT_EQ(FormaEc4::ESTADISTICAS().reducciones, llenas + 1);
+  for (int32_t r = 1; r <= variable::N; ++r)
+    for (int32_t c = 1; c <= variable::NM; ++c) ASSERT_EQ(M[r][c], esperada[r][c]) << r << "," << c;
+}

@@ -129,8 +129,10 @@ TEST_F(Driver, HooksRunInTheirOrderAtStart) {
   g_stop_after = 3;
   simul4::PASEO();
   // INICIO; counting pass (CIRT1, CIRT2, INICIO); one formation (CIRT1, CIRT2) with its
-  // zero step (FUNCSR, check CIRT2); PESCA at the start; then steps.
-  EXPECT_EQ(g_calls, "I12I12F2P" "F2P" "F2P");
+  // zero step (FUNCSR, check CIRT2); PESCA at the start; then steps, each evaluating the
+  // sources at its start and at its end before the check: the first two are the damped
+  // ones, a backward-Euler step and a TR-BDF2 step (with its inner stage in between).
+  EXPECT_EQ(g_calls, "I12I12F2P" "FF2P" "FFF2P");
   EXPECT_EQ(g_pesca_t.front(), 0.0);
 }
 
@@ -149,86 +151,108 @@ TEST_F(Driver, CircuitWithoutSwitchesFormsOnceAndKeepsTheLargestStep) {
     R(1, 2, 2.0);
     L(2, 0, 0.5);
   };
-  filusr::FUNCSR = [](double t) { g_attempts.push_back({t, variable::DT, X0[1], 0.0, false, 0}); };
   filusr::PESCA = pesca_record;
   simul4::PASEO();  // returns once T passes TFINAL
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), '1'), 2);  // counting pass and one formation
   EXPECT_GT(T, 0.01);
-  for (size_t k = 1; k < g_attempts.size(); ++k) EXPECT_EQ(g_attempts[k].dt, 1e-4);
-  EXPECT_EQ(g_pesca_t.size(), g_attempts.size());  // every step accepted (plus the start)
+  // The start and 100 steps, the last one ending a picosecond past TFINAL.
+  ASSERT_EQ(g_pesca_t.size(), 101u);
+  for (size_t k = 1; k < g_pesca_t.size(); ++k) EXPECT_NEAR(g_pesca_t[k] - g_pesca_t[k - 1], 1e-4, 2e-12);
+  EXPECT_NEAR(g_pesca_t.back(), 0.01 + 1e-12, 1e-15);
   // The current follows 5(1 - exp(-t/0.25)) to the accuracy of a trapezoidal step.
   EXPECT_NEAR(X[1], 5.0 * (1.0 - std::exp(-T / 0.25)), 1e-6);
 }
 
-TEST_F(Driver, FiringIsRefinedDownToTheSmallestStepOf5ns) {
-  // Two divisions leave the step a rounding above DTMIN, so a third one happens.
-  EXPECT_GT(5e-6 / 10 / 10, 5e-6 / 100);
-  install_half_wave();
-  filusr::PESCA = [] {
-    pesca_record();
-    if (T > 0.0025) simul4::request_stop();  // past the first firing at 30 degrees
-  };
-  simul4::PASEO();
-  double smallest = 1.0;
-  for (const Attempt& a : g_attempts) smallest = std::min(smallest, a.dt);
-  EXPECT_DOUBLE_EQ(smallest, 5e-9);
-  // The firing attempt is retried at 5e-7, 5e-8 and 5e-9 from the same point.
-  size_t k = 0;
-  while (k < g_attempts.size() && g_attempts[k].dt != smallest) ++k;
-  ASSERT_GE(k, 3u);
-  for (size_t j = k - 3; j <= k; ++j) EXPECT_EQ(g_attempts[j].t, g_attempts[k].t);
-  EXPECT_DOUBLE_EQ(g_attempts[k - 3].dt, 5e-6);
-  EXPECT_DOUBLE_EQ(g_attempts[k - 2].dt, 5e-7);
-  EXPECT_DOUBLE_EQ(g_attempts[k - 1].dt, 5e-8);
-  // The thyristor is on after the forced acceptance.
-  EXPECT_TRUE(variable::DX0[1]);
+// The instant at which the thyristor first conducts, and what the driver counted up to it.
+double g_firing = -1.0;
+void pesca_until_fired() {
+  pesca_record();
+  if (variable::DX0[1] && g_firing < 0.0) {
+    g_firing = T;
+    simul4::request_stop();
+  }
 }
 
-TEST_F(Driver, RejectedStepsLeaveTimeStatesAndEquationsAsTheyWere) {
+// A thyristor fires at its gate's rising edge, alpha / w, within a nanosecond, wherever
+// the step grid falls: the step that crosses the edge is cut there, in one accepted step.
+class GateEdge : public Driver, public testing::WithParamInterface<std::pair<double, double>> {};
+
+TEST_P(GateEdge, FiringInstantIsTheGateInstant) {
+  alpha_deg = GetParam().first;
+  dtmax0 = GetParam().second;
   install_half_wave();
+  g_firing = -1.0;
+  filusr::PESCA = pesca_until_fired;
+  simul4::LIMPIAR_CONTADORES();
+  simul4::PASEO();
+  const double edge = alpha_deg * 0.017453292519943295 / 314.1592653589793;
+  ASSERT_GT(g_firing, 0.0);
+  EXPECT_NEAR(g_firing, edge, 1e-9);
+  EXPECT_GE(g_firing, edge);  // never before the gate opens
+  // One step of DTMAX after another up to the edge, then the cut step, accepted in two
+  // (to a nanosecond before the edge, and across it): no other steps.
+  EXPECT_EQ(simul4::CONTADORES().aceptados, static_cast<long>(std::ceil(edge / dtmax0)) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnglesAndSteps, GateEdge,
+                         testing::Values(std::pair{30.0, 5e-6}, std::pair{17.3, 5e-6}, std::pair{61.7, 2e-5},
+                                         std::pair{90.0, 7.3e-6}, std::pair{144.4, 1e-5}, std::pair{45.0, 3.1e-6}));
+
+// The thyristor turns off where the R-L current reaches zero, near 180 + phi degrees:
+// the step is cut at the crossing, found by interpolation, not by a cascade of shorter
+// steps; the current left there is what the 10 kohm of the blocked thyristor carries.
+TEST_F(Driver, TurnOffIsCutWhereTheCurrentReachesZero) {
+  install_half_wave();
+  double off_at = -1.0, current_at_off = 0.0;
+  static double* p_off = nullptr;
+  static double* p_i = nullptr;
+  p_off = &off_at;
+  p_i = &current_at_off;
   filusr::PESCA = [] {
     pesca_record();
-    if (T > 0.012) simul4::request_stop();  // past the turn-off near 180 degrees
+    if (variable::DX0[1] || *p_off >= 0.0 || T < 0.005) return;
+    *p_off = T;
+    *p_i = X[1];
+    simul4::request_stop();
   };
+  simul4::LIMPIAR_CONTADORES();
   simul4::PASEO();
-  int rejections = 0;
-  for (size_t k = 1; k < g_attempts.size(); ++k) {
-    const Attempt& a = g_attempts[k - 1];
-    const Attempt& b = g_attempts[k];
-    if (b.t == a.t && b.dt < a.dt && std::fabs(b.dt * 10 - a.dt) < 1e-3 * a.dt) {
-      ++rejections;
-      EXPECT_EQ(b.x0, a.x0);
-      EXPECT_EQ(b.m_sum, a.m_sum);
-      EXPECT_EQ(b.dx0, a.dx0);
-    }
-  }
-  EXPECT_GE(rejections, 6);  // three for the firing, three for the turn-off at least
+  ASSERT_GT(off_at, 0.01);
+  // The state current at the cut is within what 1 ns of the current's slope (at most
+  // 311 V / 10 mH) and the blocked thyristor's leakage (311 V / 10 kohm) leave.
+  EXPECT_LT(std::fabs(current_at_off), 311.0 / 0.01 * 1e-9 + 311.0 / 10000.0);
+  // The steps of DTMAX plus a cut step in two for each switching (firing, turn-off, and at
+  // most one more where the check met the zero and the states stayed), and a few trial
+  // steps to locate each.
+  const auto& c = simul4::CONTADORES();
+  EXPECT_LE(c.conmutaciones, 3);
+  EXPECT_LE(c.aceptados, static_cast<long>(std::ceil(off_at / 5e-6)) + 2 * c.conmutaciones);
+  EXPECT_LE(c.ensayos - c.aceptados, 20 * c.conmutaciones);
   // PESCA never sees a rejected attempt: its times strictly increase.
   for (size_t k = 1; k < g_pesca_t.size(); ++k) ASSERT_GT(g_pesca_t[k], g_pesca_t[k - 1]);
 }
 
-// A diode's turn-off in an R-L branch is found by the current crossing zero: a retried
-// tenth of the step falls short of the crossing and is accepted, and the step grows again.
-TEST_F(Driver, StepGrowsByOnePerMilleAfterAnAcceptedShortStep) {
+// After each switching the next PASOS_AMORTIGUADOS steps are backward-Euler steps: a
+// stiff branch (10 mH against the 10 kohm of a blocked diode, tau = 1 us, five times
+// shorter than the step) then settles without the step-to-step sign flips the
+// trapezoidal rule leaves (its factor for that mode is (1 - 2.5) / (1 + 2.5) = -0.43).
+TEST_F(Driver, DampedStepsAfterASwitchingLeaveNoRinging) {
   install_half_wave();
   g_diode = true;
+  static std::vector<double> vd;
+  vd.clear();
   filusr::PESCA = [] {
     pesca_record();
+    vd.push_back(V[2]);
     if (T > 0.02) simul4::request_stop();
   };
   simul4::PASEO();
-  int checked = 0;
-  for (size_t k = 1; k < g_attempts.size(); ++k) {
-    const Attempt& a = g_attempts[k - 1];
-    const Attempt& b = g_attempts[k];
-    // An accepted step that was shorter than the largest, not followed by a formation.
-    const bool accepted_short = a.dt < 5e-6 && b.t == a.t + a.dt && b.formations == a.formations;
-    if (accepted_short) {
-      EXPECT_DOUBLE_EQ(b.dt, std::min(a.dt * 1.001, 5e-6));
-      ++checked;
-    }
+  int flips = 0;
+  for (size_t k = 2; k < vd.size(); ++k) {
+    const double d1 = vd[k - 1] - vd[k - 2], d2 = vd[k] - vd[k - 1];
+    if (d1 * d2 < 0.0 && std::min(std::fabs(d1), std::fabs(d2)) > 1.0) ++flips;
   }
-  EXPECT_GT(checked, 0);
+  EXPECT_EQ(flips, 0);
 }
 
 TEST_F(Driver, InicioRunsTwiceAndPescaFirstSeesTheStart) {

@@ -18,6 +18,7 @@ namespace U_4_HVDC {
 
 double L_CONMU = 0.002, ALPHAA = 28.0, ALPHAB = 0.0, U = 0.0, GAMA = 40.0, BETA = 0.0;
 double ID = 10.0, INTEN_MED = 10.0, INTENSIDAD = 0.0, FR_INVERSOR = 50.0, T2 = 0.0;
+double T_DEL_RELOJ = 0.0;  // the engine's T at which T2 was last set
 double VALOR_MEDIO_UD = 135.7, VALOR_MEDIO_INV = -124.6, VALOR_MEDIO_BOBINA = 1.4;
 
 namespace {
@@ -48,6 +49,7 @@ void INICIALIZACION_PARAMETROS() {
   BANDERA_T2 = true;
   R_SERIE = 1.0;
   T2 = 0.0;
+  T_DEL_RELOJ = 0.0;
   GUARDO_T = 0.0;
   DESFASE = 0.0;
   OTRO_PERIODO = false;
@@ -79,18 +81,23 @@ void CIRT1() {
   puente4::SENSORES(PLAN_A);
 }
 
+// Network B's clock at the instant the engine evaluates: its value at the last accepted
+// step carried on by the time since then.
+double T2_AHORA() { return T2 + (variable::T - T_DEL_RELOJ); }
+
 void FUNCSR(double T) {
   puente4::FUNCSR(T);
-  variable::RF[4] = std::sin(W2 * T2);
-  variable::RF[5] = std::sin(W2 * T2 - puente3::DESFASE_S);
-  variable::RF[6] = std::sin(W2 * T2 - puente3::DESFASE_T);
+  const double t2 = T2_AHORA();
+  variable::RF[4] = std::sin(W2 * t2);
+  variable::RF[5] = std::sin(W2 * t2 - puente3::DESFASE_S);
+  variable::RF[6] = std::sin(W2 * t2 - puente3::DESFASE_T);
 }
 
 bool DISPAROA(int32_t K) { return puente4::DISPARO(K, ALPHAA); }
 
 // Bridge B starts with thyristors 3 and 4 alone, in the run's first millisecond.
 bool DISPAROB(int32_t K) {
-  return puente4::FORZAR_ARRANQUE(K, puente4::DISPARO_EN(K, ALPHAB, W2 * T2), &PRIMERA_VEZ, true);
+  return puente4::FORZAR_ARRANQUE(K, puente4::DISPARO_EN(K, ALPHAB, W2 * T2_AHORA()), &PRIMERA_VEZ, true);
 }
 
 void CIRT2() {
@@ -136,7 +143,8 @@ void INICIO() {
 
 // ---------------------------------------------------------------- per step
 // The clock of network B: the time within its present period, carried across the wrap of
-// T by DESFASE, restarted from 0 at the first step past a period of B.
+// T by DESFASE, restarted at the first step past a period of B from the time since that
+// period's end, so that network B's phase runs on without a slip.
 void RELOJ_B() {
   const double T = variable::T;
   T2 = T + DESFASE;
@@ -145,8 +153,10 @@ void RELOJ_B() {
     if (T2 > PERIODO2) OTRO_PERIODO = true;
   }
   if ((T2 > PERIODO2 && BANDERA_T2) || OTRO_PERIODO) {
-    T2 = 0.0;
-    GUARDO_T = T;
+    // The new period started when T2 reached PERIODO2, a part of the step ago.
+    const double exceso = std::fmod(T2 - PERIODO2, PERIODO2);
+    T2 = exceso;
+    GUARDO_T = T - exceso;
     BANDERA_T2 = false;
     OTRO_PERIODO = false;
   }
@@ -222,6 +232,7 @@ void PESCA() {
     NMUESTRA = 0.0;
   }
   puente4::CERRAR_BARRIDO(11, FIN_DEL_BARRIDO);
+  T_DEL_RELOJ = variable::T;  // after the sweep's wrap of T, which leaves T2 as it is
 }
 
 // ---------------------------------------------------------------- theory

@@ -36,9 +36,7 @@ using ch3_lote::PI;
 // (10 kohm each) and the 10 kohm across the inductance are left out of the load current
 // (the phase-R current below takes the leakage in).
 // The engine computes the node voltages of a step from the source values at the step's
-// start, so a voltage recorded at time t is the network's of one step (DTMAX0) earlier:
-// uD is recorded here likewise. Over a pulse this lifts the mean by DTMAX0 times the
-// jump of uD at the firing over the window, 0.8 V at these angles.
+// end, so a voltage recorded at time t is the network's at t: uD is recorded here so.
 struct Carga {
   double alpha;  // degrees
   double L;      // H
@@ -165,7 +163,7 @@ Integrada integrar(const Carga& c, int barridos) {
       a1 += ir * std::cos(W * fin) * dt;
       b1 += ir * std::sin(W * fin) * dt;
       if (en_ventana && m % SUBPASOS == 0) {  // samples at multiples of DT_MEMORIA
-        suma_u += conduce ? tension(par, fin - ler3::DTMAX0) - 2.0 - 0.2 * i : c.E;
+        suma_u += conduce ? tension(par, fin) - 2.0 - 0.2 * i : c.E;
         suma_i += i;
       }
     }
@@ -217,12 +215,14 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class Lecturas : public testing::TestWithParam<Caso> {};
 
-// Tolerances. The engine fires a thyristor at the first step (5 us) that starts past its
-// gate angle and integrates with the source values of each step's start, so the
-// volt-seconds of each pulse move by a fraction of 538.7 V x 5 us either way; over a run
-// they amount to a mean voltage on the inductance within 0.15 V, which moves the current
-// by 0.15 V x time / L. The four thyristors that are off leak some tens of milliamperes
-// through their 10 kohm: 0.03 A more. The mean output voltage follows the current through
+// Tolerances. The engine fires a thyristor at its gate's instant and evaluates the
+// sources at the instant each step integrates to, so what is left of the volt-seconds of
+// a pulse is the integration rule's own error (trapezoidal, two backward-Euler steps
+// after each firing): over a run a mean voltage on the inductance within 0.02 V, which
+// moves the current by 0.02 V x time / L. Where the current falls to zero the leakage
+// below decides the instant conduction stops, which this integration leaves out: there
+// the mean voltage on the inductance is within 0.15 V. The four thyristors that are off
+// leak some tens of milliamperes through their 10 kohm: 0.03 A more. The mean output voltage follows the current through
 // the 0.2 ohm of the conducting pair, plus 0.02 V. Where the current falls to zero at the
 // end of each pulse (39 at its start angle) the leakage decides when conduction stops
 // and moves the mean output voltage by up to 0.4 V.
@@ -230,7 +230,7 @@ TEST_P(Lecturas, ComoLaCargaIntegrada) {
   const Caso& c = GetParam();
   ch3_lote::correr(c.run, c.barridos, c.sets, captura(c.nombre));
   const Integrada esperada = integrar(c.carga, c.barridos);
-  const double tol_i = 0.15 * c.barridos * ler3::TFINAL / c.carga.L + 0.03;
+  const double tol_i = (c.extincion ? 0.15 : 0.02) * c.barridos * ler3::TFINAL / c.carga.L + 0.03;
   const double tol_ud = c.extincion ? 0.4 : 0.2 * tol_i + 0.02;
   EXPECT_NEAR(ch3_lote::lectura(c.ud), esperada.ud, tol_ud);
   EXPECT_NEAR(ch3_lote::lectura(c.id), esperada.id, tol_i);
@@ -254,8 +254,11 @@ TEST_P(Lecturas, ComoLaCargaIntegrada) {
 const Caso CASOS[] = {
     // 37 as it starts: 78.6 degrees, 200 mH, 1 A, E = 100 V, R = 0.1 mohm; the current
     // falls slowly (the bridge gives 101.7 V, less 2.2 V in the thyristors).
+    // By its third sweep the current at the end of each pulse (under 0.1 A) is within the
+    // leakage of the four blocked valves, so that the leakage decides when conduction
+    // stops, as where the current falls to zero.
     {"z37_inicio", U_ZARVEL37::RUN_ZARVEL37, {}, {78.6, 0.2, 0.0001, 100.0, 1.0}, 3, "<uD(t)>", "<iD(t)>",
-     "iD(t)", false, 8},
+     "iD(t)", true, 8},
     // 37 with the inductance stepped to 50 mH and the angle to 78 degrees: it rises.
     {"z37_50mH", U_ZARVEL37::RUN_ZARVEL37, {{"LCARGA", 50.0}, {"ALPHA", 78.0}},
      {78.0, 0.05, 0.0001, 100.0, 1.0}, 2, "<uD(t)>", "<iD(t)>", "iD(t)", false, 8},

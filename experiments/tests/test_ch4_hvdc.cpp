@@ -94,7 +94,8 @@ TEST_P(Frecuencia, SemiperiodoDeLaRedB) {
   for (size_t i = 1; i < tr.t.size(); ++i) {
     const double a = urb[i - 1], b = urb[i];
     pico = std::max(pico, std::fabs(b));
-    if ((a <= 0.0) != (b <= 0.0)) cruces.push_back(tr.t[i - 1] + (tr.t[i] - tr.t[i - 1]) * a / (a - b));
+    // A crossing is where the sign changes, or where a point falls on the zero itself.
+    if (a != 0.0 && (b == 0.0 || (a < 0.0) != (b < 0.0))) cruces.push_back(tr.t[i - 1] + (tr.t[i] - tr.t[i - 1]) * a / (a - b));
   }
   ASSERT_GE(cruces.size(), 2u);
   for (size_t k = 1; k < cruces.size(); ++k) EXPECT_NEAR(cruces[k] - cruces[k - 1], 0.5 / f, 1e-4) << k;

@@ -101,15 +101,20 @@ TEST_P(Armonicos, ContraIntegracionDeFourier) {
   const double u = solape(p);
   EXPECT_NEAR(ch3_lote::lectura("u. comm."), u, 1e-9);
 
-  // The engine evaluates the sources at the start of a step: the point traced at the end
-  // of a step holds the current at the step before.
+  // The engine evaluates the sources at the end of each step: every traced point holds
+  // the current at its own instant.
   const ch3_lote::Trazas tr = ch3_lote::leer_trazas(csv);
   std::vector<size_t> filas;  // the rows of the sweep, where the current was traced
   for (size_t i = 0; i < tr.t.size(); ++i)
     if (tr.t[i] >= 0.0 && tr.t[i] <= 0.0201 && !std::isnan(tr.col.at("iR [A]")[i])) filas.push_back(i);
   int puntos = 0;
   for (size_t k = 1; k < filas.size(); ++k) {
-    const double g = 18000.0 * tr.t[filas[k - 1]];
+    const double g = 18000.0 * tr.t[filas[k]];
+    // Without overlap the blocks jump at 15 + alpha and 135 + alpha (and half a period
+    // later): a point on a jump, where either value holds, is left out (the file's times
+    // carry ten digits, a few nanoseconds here).
+    const double d = std::fmod(g - 15.0 - p.alpha + 720.0, 180.0);
+    if (p.lcc_mh == 0.0 && (d < 1e-4 || std::fabs(d - 120.0) < 1e-4 || d > 180.0 - 1e-4)) continue;
     EXPECT_NEAR(tr.col.at("iR [A]")[filas[k]], corriente(p, g), 1e-6) << "angle " << g;
     ++puntos;
   }

@@ -439,15 +439,15 @@ const CasoCsv CSVS[] = {
          "uaux6 [V]",
      [](const Trazas& tr) {
        // The reference in volts; T1's auxiliary voltage is -sin of phase S, T4's sin of it,
-       // as the sources stood at the step before (at most 5 us: 1.6e-3 of the unit sine).
+       // at the traced point's own instant (the file's ten digits).
        por_fila(tr, "uref [V]", [&](size_t i) { EXPECT_DOUBLE_EQ(tr.col.at("uref [V]")[i], 0.3); });
        const double s = 2.0 * PI / 3.0;
        EXPECT_GT(por_fila(tr, "uaux1 [V]", [&](size_t i) {
-                   EXPECT_NEAR(tr.col.at("uaux1 [V]")[i], -std::sin(W * tr.t[i] - s), 2e-3);
+                   EXPECT_NEAR(tr.col.at("uaux1 [V]")[i], -std::sin(W * tr.t[i] - s), 1e-6);
                  }),
                  100);
        EXPECT_GT(por_fila(tr, "uaux4 [V]", [&](size_t i) {
-                   EXPECT_NEAR(tr.col.at("uaux4 [V]")[i], std::sin(W * tr.t[i] - s), 2e-3);
+                   EXPECT_NEAR(tr.col.at("uaux4 [V]")[i], std::sin(W * tr.t[i] - s), 1e-6);
                  }),
                  100);
      }},

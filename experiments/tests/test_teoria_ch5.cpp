@@ -300,10 +300,10 @@ TEST(Csv5, Zarvel51) {
   const auto tr = correr_csv("U_ZARVEL51", U_ZARVEL51::RUN_ZARVEL51, {{"ALPHA", alpha}},
                              "time_s,angle_deg,uD [V],iR [A],uR_ref [p.u.]");
   const std::vector<size_t> f = filas(tr, "iR [A]");
-  // The sources are evaluated at the start of a step, the point traced at its end; the
-  // steps that start on a block's edge (30 + alpha + a multiple of 60) are left out.
+  // The sources are evaluated at the instant of each traced point; the points that fall on
+  // a block's edge (30 + alpha + a multiple of 60), where either value holds, are left out.
   for (size_t k = 1; k < f.size(); ++k) {
-    const double g = 18000.0 * tr.t[f[k - 1]];
+    const double g = 18000.0 * tr.t[f[k]];
     const double desde_borde = std::fmod(g - alpha - 30.0 + 720.0, 60.0);
     if (desde_borde < 1e-6 || desde_borde > 60.0 - 1e-6) continue;
     EXPECT_NEAR(tr.col.at("iR [A]")[f[k]], bloque(alpha, g), 1e-9) << "angle " << g;
@@ -375,7 +375,7 @@ TEST(Csv5, Zarvel55) {
   const std::vector<size_t> f = filas(tr, "iR [A]");
   double mayor = 0.0, menor = 0.0;
   for (size_t k = 1; k < f.size(); ++k) {
-    const double g = 18000.0 * tr.t[f[k - 1]];
+    const double g = 18000.0 * tr.t[f[k]];
     const double i = tr.col.at("iR [A]")[f[k]];
     EXPECT_NEAR(i, corriente_55(alpha, l, id, g), 1e-6) << "angle " << g;
     mayor = std::max(mayor, i);
