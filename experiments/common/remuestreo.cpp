@@ -15,6 +15,10 @@ Tabla REMUESTREAR(const Tabla& tabla, double T0, double T1, int N) {
   for (int i = 0; i < n; ++i) out.tiempos[static_cast<size_t>(i)] = T0 + (T1 - T0) * i / (n - 1);
   out.tiempos.back() = T1;  // exactly, whatever the rounding of the step
   out.filas.assign(static_cast<size_t>(n), std::vector<double>(columnas, std::numeric_limits<double>::quiet_NaN()));
+  // A switching step is taken in two, the first ending a nanosecond before the instant: an
+  // instant that a step's end misses only by the rounding of the time (picoseconds) reads
+  // that step, not the steep nanosecond before it.
+  const double cerca = 1e-9 * std::fabs(T1 - T0);
   std::vector<double> ts, ys;
   for (size_t c = 0; c < columnas; ++c) {
     ts.clear();
@@ -31,7 +35,9 @@ Tabla REMUESTREAR(const Tabla& tabla, double T0, double T1, int N) {
       // The first point after t: t lies on the segment from the one before it.
       const size_t j = static_cast<size_t>(std::upper_bound(ts.begin(), ts.end(), t) - ts.begin());
       double y;
-      if (j == 0) {
+      if (j < ts.size() && ts[j] - t <= cerca) {
+        y = ys[j];  // a step that ends at t, give or take the rounding of the time's sum
+      } else if (j == 0) {
         y = ys.front();
       } else if (j == ts.size()) {
         y = ys.back();
