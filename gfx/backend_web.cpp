@@ -33,9 +33,10 @@
 
 // ---------------------------------------------------------------- [page]
 // The page's side. Events are kept as [kind, a, b, c] in Module.zarvelEvents until taken.
-// Kinds: 1 text (a: code point), 2 key without a character (a: scan code, b: 1 when it is
-// held: not Shift+Tab), 3 release of such a key, 4 pointer moved, 5 button pressed, 6 button
-// released (a, b: device pixels; c: button bit), 7 page resized, 8 keyboard lost, 9 F12.
+// Kinds: 1 a character (a: its code point; below 32 a control character), 2 a key without
+// a character (a: scan code, b: 1 when it counts as held: not Shift+Tab), 3 release of
+// such a key, 4 pointer moved, 5 button pressed, 6 button released (a, b: device pixels;
+// c: button bit), 7 page resized, 8 keyboard lost, 9 F12.
 // clang-format off
 EM_JS(void, web_install, (), {
   if (Module.zarvelEvents) return;
@@ -322,8 +323,8 @@ class WebWindow final : public detail::Backend {
 
   void handle(int kind, int a, int b, int c) {
     switch (kind) {
-      case 1: {
-        const int byte = detail::unicode_to_cp437(static_cast<char32_t>(a));
+      case 1: {  // control characters (Enter, Escape, Ctrl+letter) are bytes as they are
+        const int byte = a < 32 ? a : detail::unicode_to_cp437(static_cast<char32_t>(a));
         if (byte >= 0) detail::push_key_byte(static_cast<uint8_t>(byte));
         break;
       }

@@ -782,6 +782,8 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   if (lote.activo) return;
   // A unit that holds is in its steady state: a settle run ends here, and S asks nothing.
   terminar_estabilizacion(true);
+  // The held screen is the sweep under way, finished: the sweep observer has it now.
+  if (observador_de_barridos && sin_cambio()) observador_de_barridos(barridos_hechos + 1);
   BANDERA = true;
   while (sin_cambio() && !simul4::stop_requested()) {
     if (pesca_servida != nullptr) pesca_servida();
