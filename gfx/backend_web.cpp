@@ -155,6 +155,7 @@ EM_JS(void, web_put, (const uint8_t* pixels, int width, int height, const int32_
     const b = (rects >> 2) + i * 4;
     ctx.putImageData(img, 0, 0, HEAP32[b], HEAP32[b + 1], HEAP32[b + 2], HEAP32[b + 3]);
   }
+  Module.zarvelFrames = (Module.zarvelFrames || 0) + 1;  // read by the benchmark
   Module.zarvelFrameReady = false;
   requestAnimationFrame(() => { Module.zarvelFrameReady = true; });
   if (!Module.zarvelFirstFrame) {

@@ -4,8 +4,8 @@
 #                                  sources of FreeType, libpng and zlib), builds those three
 #                                  for the browser once, then the program, into build-web/site/
 #   scripts/web.sh --serve [PORT]  serves build-web/site/ on http://127.0.0.1:PORT/ (8000)
-#   scripts/web.sh --test          also installs Chromium and puppeteer-core (npm) and runs
-#                                  the browser test against the built site
+# The browser test (web/run_test.sh, run by scripts/test.sh) installs Chromium and
+# puppeteer-core itself.
 # The site is plain files: any web server, or an upload to a course platform, serves it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,8 +24,7 @@ if [ "${1:-}" = "--serve" ]; then
   echo "Serving $site on http://127.0.0.1:$port/ (Ctrl+C stops)"
   exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
 fi
-want_test=0
-[ "${1:-}" = "--test" ] && want_test=1
+[ $# -eq 0 ] || { echo "usage: scripts/web.sh [--serve [PORT]]" >&2; exit 2; }
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 apt_install() {
@@ -38,7 +37,6 @@ apt_install() {
 
 # ---------------------------------------------------------------- toolchain and sources
 apt_install emscripten fonts-liberation2 dpkg-dev python3 xz-utils bzip2
-if [ $want_test = 1 ]; then apt_install chromium; fi
 
 # Debian's source packages of the three libraries (no download from anywhere else): a
 # deb-src line for the same mirror as the machine's own list.
@@ -136,7 +134,3 @@ rm -rf "$site.old"
 mv "$next" "$site"
 rm -rf "$site.old"
 echo "web.sh: site in $site ($(du -sh "$site" | cut -f1)); serve it with scripts/web.sh --serve"
-
-if [ $want_test = 1 ]; then
-  exec "$here/web/run_test.sh" "$site"
-fi
