@@ -3,6 +3,7 @@
 // link that cannot be used (said on the page), shows the launcher, which stays open.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -41,6 +42,9 @@ void registrar_barrido(int n) {
 }  // namespace
 
 int main() {
+  // F12's pictures go to the browser's downloads; the help names them so. (The page's own
+  // file system keeps a copy under that name, so that the numbers count up.)
+  setenv("ZARVEL_CAPTURAS", "descargas del navegador", 0);
   web_args::Enlace enlace;
   std::string error;
   if (!web_args::LEER(consulta(), enlace, error)) std::cerr << "zarvel: " << error << "\n";

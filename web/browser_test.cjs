@@ -174,8 +174,41 @@ async function main() {
       await page.keyboard.press('Escape');
       check('Escape closes the help', await until(async () => !white(await pixel(page, SIM, centre)), 5000));
       check('the run goes on after the help', await until(() => lastSweep(lines) > held + 1, 5000));
+      // F12: the picture as a PNG download, at the canvas's own size.
+      const downloads = fs.mkdtempSync(path.join(require('os').tmpdir(), 'zarvel-web-'));
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+      await page.keyboard.press('F12');
+      const png = await until(() => {
+        const f = path.join(downloads, 'telvix-001.png');
+        return fs.existsSync(f) && fs.statSync(f).size > 24 ? fs.readFileSync(f) : null;
+      }, 10000);
+      // The picture is the simulation's screen without the letterbox bars, at the screen's scale.
+      const g = await geometry(page, SIM);
+      const pw = png ? png.readUInt32BE(16) : 0, ph = png ? png.readUInt32BE(20) : 0;
+      check('F12 downloads the picture as telvix-001.png, the screen at its displayed size',
+            png && png.readUInt32BE(0) === 0x89504e47 && Math.abs(pw - SIM.w * g.s) <= 1 && Math.abs(ph - SIM.h * g.s) <= 1,
+            png ? `PNG ${pw}x${ph}, screen shown at ${(SIM.w * g.s).toFixed(1)}x${(SIM.h * g.s).toFixed(1)}` : 'no file');
+      fs.rmSync(downloads, {recursive: true, force: true});
       await click(page, SIM, SALIR);
       check('leaving the simulation returns to the launcher', await until(() => launcherShown(page), 10000));
+      await page.close();
+    }
+
+    // ---- a hidden page (another tab in front) is slowed by the browser, never stuck
+    {
+      const {page, lines} = await open(browser, '?run=U_ZARVEL31&log=1');
+      await until(() => lastSweep(lines) >= 1, 10000);
+      const other = await browser.newPage();
+      await other.bringToFront();
+      const hidden = await until(() => page.evaluate(() => document.hidden), 3000);
+      await sleep(3000);
+      await page.bringToFront();
+      const n = lastSweep(lines);
+      check('the page was hidden behind another tab', hidden);
+      check('shown again, the hidden page goes on at its pace', await until(() => lastSweep(lines) >= n + 2, 8000),
+            `sweep ${n} -> ${lastSweep(lines)}`);
+      await other.close();
       await page.close();
     }
 
