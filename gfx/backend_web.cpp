@@ -56,6 +56,7 @@ EM_JS(void, web_install, (), {
     if (Module.zarvelAudio && Module.zarvelAudio.state === 'suspended') Module.zarvelAudio.resume();
   };
   window.addEventListener('keydown', (e) => {
+    if (e.target && e.target.tagName === 'BUTTON') return;  // the page's own buttons (the fatal-error page)
     audioStart();
     const k = e.key;
     if (k === 'F11') {  // the browser's full screen, from the key's own handler as browsers require
@@ -93,15 +94,16 @@ EM_JS(void, web_install, (), {
             Math.floor((e.clientY - r.top) * canvas.height / Math.max(1, r.height))];
   };
   const bit = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 0);
-  canvas.addEventListener('mousemove', (e) => { const p = at(e); events.push([4, p[0], p[1], 0]); });
-  canvas.addEventListener('mousedown', (e) => {
+  // Pointer events: a mouse, and a finger on a touch screen as the left button.
+  canvas.addEventListener('pointermove', (e) => { const p = at(e); events.push([4, p[0], p[1], 0]); });
+  canvas.addEventListener('pointerdown', (e) => {
     audioStart();
     e.preventDefault();
     const p = at(e);
     events.push([5, p[0], p[1], bit(e.button)]);
   });
   // A release anywhere counts, so that no button stays down.
-  window.addEventListener('mouseup', (e) => { const p = at(e); events.push([6, p[0], p[1], bit(e.button)]); });
+  window.addEventListener('pointerup', (e) => { const p = at(e); events.push([6, p[0], p[1], bit(e.button)]); });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   window.addEventListener('resize', () => events.push([7, 0, 0, 0]));
   // A change of devicePixelRatio (page zoom, another screen) is a resize too.
@@ -298,7 +300,8 @@ class WebWindow final : public detail::Backend {
   void service() {
     const double now = emscripten_get_now();
     take_events();
-    if ((detail::canvas.dirty || exposed_ || wanted_) && !display_held() && web_frame_ready() != 0) present();
+    // A held display shows only what present() asked for.
+    if ((wanted_ || ((detail::canvas.dirty || exposed_) && !display_held())) && web_frame_ready() != 0) present();
     if (now - last_yield_ >= YIELD_EVERY_MS) {
       web_yield();
       last_yield_ = emscripten_get_now();
