@@ -87,7 +87,16 @@ build_deps() {
     -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF "${zargs[@]}" >"$work/png.log"
   cmake --build "$work/png-build" -j "$jobs" >>"$work/png.log"
   cmake --install "$work/png-build" >>"$work/png.log"
-  # FreeType against the same zlib as libpng (its bundled copy would clash with it).
+  # FreeType with the modules the program uses (TrueType faces, one-bit and grey renderers,
+  # the auto-hinter), against the same zlib as libpng (its bundled copy would clash with it).
+  cat >"$(echo "$work"/freetype-*)/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
   emcmake cmake -S "$(echo "$work"/freetype-*)" -B "$work/ft-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
