@@ -195,6 +195,22 @@ async function main() {
       await page.close();
     }
 
+    // ---- the canvas follows the page's size and devicePixelRatio; a resize repaints
+    {
+      const {page} = await open(browser, '');
+      await page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
+      const sized = await until(async () => {
+        const w = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
+        return w[0] === 1800 && w[1] === 1400 ? w : null;
+      }, 5000);
+      check('at devicePixelRatio 2 the canvas has twice the page\'s pixels (1800x1400 for 900x700)', sized);
+      check('after the resize the launcher is drawn again at the new size', await until(() => launcherShown(page), 5000));
+      // Letterboxed: the form's width fills the page, bars above and below stay black.
+      const bar = await pixel(page, FORM, {x: FORM.w / 2, y: -5});
+      check('the bars of the letterbox are black', bar[0] === 0 && bar[1] === 0 && bar[2] === 0, `pixel ${bar}`);
+      await page.close();
+    }
+
     // ---- a hidden page (another tab in front) is slowed by the browser, never stuck
     {
       const {page, lines} = await open(browser, '?run=U_ZARVEL31&log=1');
