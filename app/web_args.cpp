@@ -1,6 +1,8 @@
 // web_args - the page's address as the program's command line.
 #include "app/web_args.h"
 
+#include <utility>
+
 namespace web_args {
 
 namespace {
