@@ -15,7 +15,7 @@
 // Also here: the table of the font files shipped with the site (fontconfig's place on the
 // desktop), beeps through Web Audio, F11 as the browser's full screen, F12 as a PNG download.
 //
-// Sections: [page] [fonts] [window] [events] [frames] [time and sound]
+// Sections: [page] [fonts] [window] [events] [frames]
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -212,10 +212,6 @@ EM_JS(void, web_tone, (int hz, int ms), {
   osc.start(t0);
   osc.stop(t1);
 });
-
-EM_JS(void, web_title, (const char* title), {
-  if (Module.setTitle) Module.setTitle(UTF8ToString(title));
-});
 // clang-format on
 
 namespace gfx {
@@ -241,10 +237,10 @@ constexpr ShippedFont SHIPPED_FONTS[] = {
 // ---------------------------------------------------------------- [window]
 class WebWindow final : public detail::Backend {
  public:
-  bool open(const Config&, const std::string& title, std::string&) override {
+  // The page keeps the program's title whatever the window's (one canvas serves all).
+  bool open(const Config&, const std::string&, std::string&) override {
     web_install();
     web_clear_events();
-    web_title(title.c_str());
     exposed_ = true;
     buttons_ = 0;
     last_yield_ = emscripten_get_now();
