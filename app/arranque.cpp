@@ -131,7 +131,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
     codigo = 1;
   }
   for (const auto& l : protocolo::LECTURAS()) {
-    out << A_UTF8(l.etiqueta) << '\t' << ucntrl::formato(l.valor, 0, l.decimales) << '\t' << A_UTF8(l.unidad);
+    out << LINEA_DE_LECTURA(l);
     if (const protocolo::Teoria* t = o.teoria ? protocolo::TEORIA_DE(l.etiqueta) : nullptr) {
       out << '\t' << protocolo::VALOR_DE_TEORIA(t->valor(), l.decimales);
     }
@@ -149,5 +149,9 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
 }
 
 std::string A_UTF8(const std::string& cp437) { return gfx::cp437_to_utf8(cp437); }
+
+std::string LINEA_DE_LECTURA(const protocolo::Lectura& l) {
+  return A_UTF8(l.etiqueta) + '\t' + ucntrl::formato(l.valor, 0, l.decimales) + '\t' + A_UTF8(l.unidad);
+}
 
 }  // namespace arranque

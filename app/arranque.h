@@ -46,4 +46,7 @@ int EJECUTAR_SIN_VENTANA(const registro::Simulacion& s, const cli::Opciones& o, 
 // A text of the program (code page 437 bytes) in UTF-8.
 std::string A_UTF8(const std::string& cp437);
 
+// A read-out as the headless run prints it: label, value, unit (UTF-8), tab-separated.
+std::string LINEA_DE_LECTURA(const protocolo::Lectura& l);
+
 }  // namespace arranque

@@ -1,9 +1,10 @@
 // text - text of the kit: fonts 0, 2 and 3 are Courier New, Times New Roman and Arial as
-// fontconfig resolves them (Liberation Mono, Serif and Sans with fonts-liberation2), drawn
-// by FreeType as one-bit glyphs in the current colour with no background; code page 437
-// bytes; horizontal text or text that reads upwards; the classic justifications. Glyphs
-// are rendered once per font and size and kept as runs of pixels. Without any TrueType
-// face the built-in bitmap font draws the text instead.
+// font_files.h resolves them (Liberation Mono, Serif and Sans with fonts-liberation2; in
+// the browser the same files, shipped with the site), drawn by FreeType as one-bit glyphs
+// in the current colour with no background; code page 437 bytes; horizontal text or text
+// that reads upwards; the classic justifications. Glyphs are rendered once per font and
+// size and kept as runs of pixels. Without any TrueType face the built-in bitmap font
+// draws the text instead.
 //
 // Above scale 1 the text is laid out in canvas pixels as at scale 1 (same widths, same
 // anchors, each glyph at the device position of its scale-1 pen position), and every
@@ -14,7 +15,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +29,7 @@
 #include "gfx/builtin_font.h"
 #include "gfx/canvas.h"
 #include "gfx/cp437.h"
+#include "gfx/font_files.h"
 
 namespace gfx::detail {
 
@@ -96,7 +97,6 @@ class Fonts {
       if (f.face != nullptr) FT_Done_Face(f.face);
     }
     if (library_ != nullptr) FT_Done_FreeType(library_);
-    if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
   SizeCache& size_for(int font, int size) { return size_scaled(font, size, 1.0); }
@@ -199,35 +199,19 @@ class Fonts {
     if (!library_tried_) {
       library_tried_ = true;
       if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-      config_ = FcInitLoadConfigAndFonts();
     }
-    if (library_ == nullptr || config_ == nullptr) return;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (pattern == nullptr) return;
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return;
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FT_Face face = nullptr;
-      if (FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face) == 0) {
-        if (FT_IS_SCALABLE(face)) {
-          f.face = face;
-        } else {
-          FT_Done_Face(face);
-        }
+    if (library_ == nullptr) return;
+    FontFile file;
+    if (!find_font_file(name, file)) return;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library_, file.path.c_str(), file.index, &face) == 0) {
+      if (FT_IS_SCALABLE(face)) {
+        f.face = face;
+        f.family = file.family;
+      } else {
+        FT_Done_Face(face);
       }
     }
-    if (f.face != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-      f.family = reinterpret_cast<const char*>(family);
-    }
-    FcPatternDestroy(match);
     if (f.face != nullptr) {
       const bool same = f.family == REQUESTED[slot] || f.family == COMPATIBLE[slot][0] || f.family == COMPATIBLE[slot][1];
       if (!same) {
@@ -315,7 +299,6 @@ class Fonts {
   }
 
   FT_Library library_ = nullptr;
-  FcConfig* config_ = nullptr;
   bool library_tried_ = false;
   bool builtin_only_ = false;
   bool said_builtin_ = false;

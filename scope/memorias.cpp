@@ -1,7 +1,7 @@
 // memorias - the waveform memory: sampling by interpolation, harmonic analysis, storage.
 #include "scope/memorias.h"
 
-#include <bit>
+#include "compat/compat.h"
 #include <cstring>
 
 #include "engine/horrores.h"
@@ -20,14 +20,14 @@ void poner(std::ostream& S, uint64_t bits, int bytes) {
   S.write(buf, bytes);
 }
 
-void poner_real(std::ostream& S, double x) { poner(S, std::bit_cast<uint64_t>(x), 8); }
+void poner_real(std::ostream& S, double x) { poner(S, compat::bit_cast<uint64_t>(x), 8); }
 
 double leer_real(std::istream& S) {
   unsigned char buf[8] = {};
   S.read(reinterpret_cast<char*>(buf), 8);
   uint64_t bits = 0;
   for (int b = 7; b >= 0; --b) bits = (bits << 8) | buf[b];
-  return std::bit_cast<double>(bits);
+  return compat::bit_cast<double>(bits);
 }
 
 int32_t memorias_creadas = 0;

@@ -16,7 +16,6 @@
 #include <limits>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "engine/filusr.h"
 #include "engine/simul4.h"
@@ -548,7 +547,7 @@ struct Registro {
       }
       out << "\n";
     }
-    return gfx::write_file_replacing(camino, out.view(), por_que);
+    return gfx::write_file_replacing(camino, out.str(), por_que);
   }
 };
 
@@ -621,6 +620,8 @@ void antes_de_borrar(int32_t canal) {
 // ---------------------------------------------------------------- [sweep observer]
 namespace {
 
+std::function<void(int)> observador_de_barridos;
+
 // Holds the drawing of a sweep to the wall clock: the point at fraction f of the window
 // is shown f / sweeps_per_second seconds after the sweep began.
 void marcar_paso() {
@@ -639,10 +640,10 @@ void marcar_paso() {
     inicio_barrido = ahora - std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(f / sps));
     return;
   }
+  // The kit's wait keeps the window live (and, in a browser, gives the page its turn).
   while (Reloj::now() + std::chrono::milliseconds(1) < objetivo) {
-    const auto resto = objetivo - Reloj::now();
-    std::this_thread::sleep_for(std::min<Reloj::duration>(resto, std::chrono::milliseconds(8)));
-    gfx::present();
+    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(objetivo - Reloj::now()).count();
+    gfx::DELAY(static_cast<int>(std::clamp<long long>(resto, 1, 8)));
   }
 }
 
@@ -682,6 +683,7 @@ void pesca_observada() {
   osciloscopio::barrido_nuevo();
   ++barridos_hechos;
   std::fill(trazados.begin(), trazados.end(), false);
+  if (observador_de_barridos) observador_de_barridos(barridos_hechos);
   if (gfx::paced()) {
     // The next sweep starts where this one ended on the clock.
     inicio_barrido += std::chrono::duration_cast<Reloj::duration>(
@@ -821,11 +823,15 @@ void PASEO() {
   filusr::PESCA = pesca_servida;
 }
 
+void OBSERVAR_BARRIDOS(std::function<void(int)> observador) { observador_de_barridos = std::move(observador); }
+
 // ---------------------------------------------------------------- [hold]
 void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   if (lote.activo) return;
   // A unit that holds is in its steady state: a settle run ends here, and S asks nothing.
   terminar_estabilizacion(true);
+  // The held screen is the sweep under way, finished: the sweep observer has it now.
+  if (observador_de_barridos && sin_cambio()) observador_de_barridos(barridos_hechos + 1);
   BANDERA = true;
   while (sin_cambio() && !simul4::stop_requested()) {
     if (pesca_servida != nullptr) pesca_servida();
@@ -849,6 +855,7 @@ void PASEO_SIN_MOTOR() {
   for (int hechos = 0; (!lote.activo || hechos < lote.barridos) && !simul4::stop_requested(); ++hechos) {
     polls_sin_paso = 0;
     if (filusr::PESCA != nullptr) filusr::PESCA();
+    if (observador_de_barridos) observador_de_barridos(hechos + 1);
     // About 100 redraws a second: every click is answered at once and nothing spins.
     if (!lote.activo) gfx::DELAY(10);
   }

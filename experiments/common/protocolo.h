@@ -48,6 +48,12 @@ struct Tiempos {
 };
 Tiempos& TIEMPOS();
 
+// Called after every sweep of every run, batch or in the window, with the number of sweeps
+// done in the run (a unit without the engine: after each redraw; a held screen: when it
+// starts holding, as the sweep it ends); null stops it. The browser build's sweep log is
+// one. REINICIAR leaves it in place.
+void OBSERVAR_BARRIDOS(std::function<void(int)> observador);
+
 // Stores the experiment's six hooks in the engine, in the protocol's order.
 void GANCHOS(filusr::EXTPROC CIRT1, filusr::EXTPROC CIRT2, filusr::EXTONEREALPARPROC FUNCSR,
              filusr::EXTPROC INICIO, filusr::EXTPROC PESCA, filusr::EXTPROC FIN);
