@@ -72,7 +72,8 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       }
     } else if (a == "--set") {
       if (!valor(i, v)) return false;
-      const auto igual = v.find('=');
+      // The value is a number: the last '=' ends the name (a label may hold one, " Id=Cte").
+      const auto igual = v.rfind('=');
       double x = 0;
       if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), x)) {
         error = "--set takes VAR=VALUE with a number, not '" + v + "'";

@@ -89,14 +89,48 @@ void pesca_del_experimento_medida() {
 Tiempos& TIEMPOS() { return tiempos; }
 
 // ---------------------------------------------------------------- [parameters]
+namespace {
+
+// A control that a scripted run creates only later (its name and label), from the sweep
+// given on (1: the first), and a --set waiting for it.
+struct Tardio {
+  std::string nombre, etiqueta, cuando;
+  int barrido;
+};
+std::vector<Tardio> tardios;
+std::vector<std::pair<std::string, double>> sets_pendientes;
+
+void fijar(const std::string& nombre, double valor);
+bool nombra(const std::string& nombre, const std::string& parametro, const std::string& etiqueta);
+
+}  // namespace
+
 void PARAMETRO(const char* nombre, double& variable) {
+  bool nuevo = true;
   for (auto& p : parametros) {
     if (igual_sin_mayusculas(p.nombre, nombre)) {
       p.variable = &variable;
-      return;
+      nuevo = false;
     }
   }
-  parametros.push_back({nombre, &variable});
+  if (nuevo) parametros.push_back({nombre, &variable});
+  // A --set that waited for this control: it acts now, as if stepped there when it appeared.
+  for (const Tardio& t : tardios) {
+    if (!igual_sin_mayusculas(t.nombre, nombre)) continue;
+    for (auto it = sets_pendientes.begin(); it != sets_pendientes.end();) {
+      if (nombra(it->first, t.nombre, t.etiqueta)) {
+        const auto [n, v] = *it;
+        it = sets_pendientes.erase(it);
+        fijar(n, v);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void PARAMETRO_TARDIO(const char* nombre, const char* etiqueta, int barrido, const char* cuando) {
+  tardios.push_back({nombre, recortado(etiqueta), cuando, barrido});
 }
 
 namespace {
@@ -110,12 +144,23 @@ ucntrl::TCTRLBOTONVAR* control_de(const double* variable) {
   return nullptr;
 }
 
-// The operable control whose label reads NAME (blanks around the label ignored), or null.
+// A label as typed on the command line: the code page's bytes or their UTF-8 ("α=30" and
+// the byte 224 followed by "=30" name the same control); blanks around it ignored.
+bool es_la_etiqueta(const std::string& nombre, const std::string& etiqueta) {
+  const std::string e = recortado(etiqueta);
+  return igual_sin_mayusculas(e, nombre) || igual_sin_mayusculas(gfx::cp437_to_utf8(e), nombre);
+}
+
+bool nombra(const std::string& nombre, const std::string& parametro, const std::string& etiqueta) {
+  return igual_sin_mayusculas(parametro, nombre) || es_la_etiqueta(recortado(nombre), etiqueta);
+}
+
+// The operable control whose label reads NAME, or null.
 ucntrl::TCTRLBOTONVAR* control_rotulado(const std::string& nombre) {
   if (ucntrl::CONTROLES == nullptr) return nullptr;
   for (ucntrl::PCTRL c : ucntrl::CONTROLES->LISTA) {
     if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c); v != nullptr) {
-      if (igual_sin_mayusculas(recortado(v->TEXTO1), nombre)) return v;
+      if (es_la_etiqueta(recortado(nombre), v->TEXTO1)) return v;
     }
   }
   return nullptr;
@@ -126,19 +171,63 @@ ucntrl::TCTRLBOTONVAR* control_rotulado(const std::string& nombre) {
   for (const auto& p : parametros) {
     conocidos += (conocidos.empty() ? "" : ", ") + p.nombre;
   }
-  std::cerr << "zarvel: --set: this simulation has no parameter '" << nombre << "'"
-            << (conocidos.empty() ? std::string(" (it has none)") : " (it has: " + conocidos + ")") << "\n";
+  std::string tarde;
+  for (const Tardio& t : tardios) tarde += (tarde.empty() ? "" : ", ") + t.nombre;
+  std::cerr << "zarvel: --set: this simulation has no parameter '" << nombre << "'";
+  if (!conocidos.empty()) {
+    std::cerr << " (it has: " << conocidos << (tarde.empty() ? "" : "; later in its run: " + tarde) << ")\n";
+  } else if (!tarde.empty()) {
+    std::cerr << " (it has none at the start; later in its run: " << tarde << ")\n";
+  } else {
+    std::cerr << " (it has none)\n";
+  }
   std::exit(2);
 }
 
-// Sets a control as if the user had stepped it to VALUE (display units), clamped.
+// A --set of a control the run creates later: it waits for the control, when the run
+// reaches it; a run too short to reach it is refused.
+bool esperar_control_tardio(const std::string& nombre, double valor) {
+  for (const Tardio& t : tardios) {
+    if (!nombra(nombre, t.nombre, t.etiqueta)) continue;
+    if (lote.activo && !lote.estabilizar && lote.barridos < t.barrido) {
+      std::cerr << "zarvel: --set: " << nombre << " is a control that appears only later in this run (" << t.cuando
+                << ", in sweep " << t.barrido << "); run at least --sweeps " << t.barrido << " to set it\n";
+      std::exit(2);
+    }
+    std::cerr << "zarvel: note: " << nombre << " is a control that appears only later in this run (" << t.cuando
+              << "); it is set to " << valor << " when it appears\n";
+    sets_pendientes.emplace_back(nombre, valor);
+    return true;
+  }
+  return false;
+}
+
+// The value a control can show nearest to VALUE: its steps from the initial value, within
+// its limits, and the limits themselves (where a step stops short of them).
+double en_la_grilla(const ucntrl::TCTRLBOTONVAR& c, double valor, double minimo, double maximo) {
+  if (!(c.INCR > 0)) return valor;
+  const double k = std::round((valor - c.DEF) / c.INCR);
+  double v = c.DEF + k * c.INCR;
+  if (std::abs(v - valor) <= 1e-9 * std::max(1.0, std::abs(c.INCR))) return valor;  // on a step
+  const auto mas_cerca = [valor](double a, double b) { return std::abs(b - valor) < std::abs(a - valor) ? b : a; };
+  if (v > maximo) v -= c.INCR;
+  if (v < minimo) v += c.INCR;
+  if (v < minimo || v > maximo) v = minimo;  // a range narrower than a step
+  return mas_cerca(mas_cerca(v, minimo), maximo);
+}
+
+// Sets a control as if the user had stepped it to VALUE (display units): clamped to its
+// limits and put on its steps, with a warning, so that what the panel shows is what is used.
 void fijar(const std::string& nombre, double valor) {
   ucntrl::TCTRLBOTONVAR* control = nullptr;
   for (const auto& p : parametros) {
     if (igual_sin_mayusculas(p.nombre, nombre)) control = control_de(p.variable);
   }
   if (control == nullptr) control = control_rotulado(nombre);
-  if (control == nullptr) parametro_desconocido(nombre);
+  if (control == nullptr) {
+    if (esperar_control_tardio(nombre, valor)) return;
+    parametro_desconocido(nombre);
+  }
   const double minimo = control->minimo();
   const double maximo = control->maximo();
   double v = valor;
@@ -147,6 +236,13 @@ void fijar(const std::string& nombre, double valor) {
   if (v != valor) {
     std::cerr << "zarvel: warning: " << nombre << "=" << valor << " is outside " << minimo << " .. " << maximo
               << "; using " << v << "\n";
+  }
+  const double en_paso = en_la_grilla(*control, v, minimo, maximo);
+  if (en_paso != v) {
+    std::cerr << "zarvel: warning: " << nombre << "=" << v << " lies between the control's steps (it steps by "
+              << control->INCR << " from " << control->DEF << " between " << minimo << " and " << maximo << "); using "
+              << en_paso << ", the value the panel shows\n";
+    v = en_paso;
   }
   control->FIJAR(v);
 }
@@ -384,6 +480,7 @@ struct NombreDeCanal {
   double escala = 1.0, desplazamiento = 0.0;
 };
 std::map<int32_t, NombreDeCanal> nombres_de_canales;
+std::function<std::string()> tabla_csv;  // the drawing of a unit without engine
 
 // The T key: the formulas beside the measured values, in the help's modal window (its
 // own text style, sized to the lines and centred; "label = formula" as headings).
@@ -444,6 +541,8 @@ std::string VALOR_DE_TEORIA(double valor, int decimales) {
   return std::isfinite(valor) ? recortado(ucntrl::formato(valor, 0, decimales)) : "-";
 }
 
+void TABLA_CSV(std::function<std::string()> tabla) { tabla_csv = std::move(tabla); }
+
 void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala,
                double desplazamiento) {
   nombres_de_canales[canal] = {nombre, unidad, escala != 0.0 ? escala : 1.0, desplazamiento};
@@ -459,6 +558,7 @@ std::string CABECERA_CSV(int32_t canal, int ocurrencia) {
 }
 
 void OLVIDAR_TEORIA_Y_CANALES() {
+  tabla_csv = nullptr;
   teorias.clear();
   nombres_de_canales.clear();
   ucntrl::MOSTRAR_TEORIA = nullptr;
@@ -562,10 +662,85 @@ bool marco_con_trazos(int32_t canal) {
   return false;
 }
 
-void capturar_ultimo_barrido() {
-  if (captura_hecha || estabilizacion.activa || !lote.activo || lote.png.empty()) return;
-  captura_hecha = true;
-  if (!gfx::save_png(lote.png)) std::exit(1);
+// ---------------------------------------------------------------- [instant of the last sweep]
+// The picture, the printed read-outs and the formulas' values of a batch run are of one
+// instant, the end of the last sweep: the screen as it stood when its first traced frame
+// was about to be cleared (the traces complete), and the read-outs once the unit has
+// closed the sweep (its means and spectra done), with the time read at the step that
+// ended it, not after the unit wrapped it round to the next sweep's start.
+struct Instante {
+  double t_fin = 0;                  // the time of the step that ended the last sweep
+  std::vector<uint8_t> pantalla;     // the screen before its traced frames were cleared
+  bool tomado = false;               // the read-outs below are those printed
+  std::vector<Lectura> lecturas;
+};
+Instante instante;
+
+// The whole screen, kept before the end of the last sweep clears its traces.
+void guardar_pantalla() {
+  if (!instante.pantalla.empty() || lote.png.empty()) return;
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  instante.pantalla.resize(gfx::IMAGESIZE(0, 0, gfx::GETMAXX(), gfx::GETMAXY()));
+  gfx::GETIMAGE(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), instante.pantalla.data());
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+}
+
+// Every read-out written anew with its value now, 0 included (the panel leaves a value
+// that never left 0 blank; the printout shows it, and so must the picture).
+void escribir_todas_las_lecturas() {
+  if (ucntrl::DISPLAYS == nullptr) return;
+  for (ucntrl::PCTRL c : ucntrl::DISPLAYS->LISTA) {
+    if (auto* d = dynamic_cast<ucntrl::TCTRLVER2VAR*>(c)) {
+      d->VALOR_MOSTRADO1 = std::numeric_limits<double>::quiet_NaN();
+      d->VALOR_MOSTRADO2 = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  gfx::TextSettingsType texto;
+  gfx::GETTEXTSETTINGS(texto);
+  const int color = gfx::GETCOLOR();
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
+  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+}
+
+// The instant taken: the kept screen back, the read-outs written at the sweep's end, the
+// picture written, and the read-outs and formulas' values kept for the printout.
+void tomar_instante() {
+  if (instante.tomado || !lote.activo) return;
+  const double t = variable::T;
+  variable::T = instante.t_fin;
+  if (!instante.pantalla.empty()) {
+    gfx::ViewPortType vista;
+    gfx::GETVIEWSETTINGS(vista);
+    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+    gfx::PUTIMAGE(0, 0, instante.pantalla.data(), gfx::COPYPUT);
+    gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+  }
+  escribir_todas_las_lecturas();
+  if (!lote.png.empty() && !captura_hecha) {
+    captura_hecha = true;
+    if (!gfx::save_png(lote.png)) std::exit(1);
+  }
+  instante.lecturas = LECTURAS();
+  for (Teoria& f : teorias) {
+    const double valor = f.valor ? f.valor() : std::numeric_limits<double>::quiet_NaN();
+    f.valor = [valor] { return valor; };
+    if (f.medida) {
+      const double medida = f.medida();
+      f.medida = [medida] { return medida; };
+    }
+  }
+  instante.tomado = true;
+  variable::T = t;
+  instante.pantalla.clear();
+  instante.pantalla.shrink_to_fit();
 }
 
 // The first frame with traces cleared at the end of the last sweep: the screen is then
@@ -573,7 +748,7 @@ void capturar_ultimo_barrido() {
 // units, and their new drawing belongs in the picture.
 void antes_de_borrar(int32_t canal) {
   if (!barrido_terminando || barridos_hechos + 1 != lote.barridos) return;
-  if (marco_con_trazos(canal)) capturar_ultimo_barrido();
+  if (!estabilizacion.activa && lote.activo && marco_con_trazos(canal)) guardar_pantalla();
 }
 
 }  // namespace
@@ -611,6 +786,7 @@ void pesca_observada() {
   if (estabilizacion.pedida) empezar_estabilizacion();
   const bool estabilizando = estabilizacion.activa;
   barrido_terminando = variable::T >= variable::TFINAL;
+  if (barrido_terminando) instante.t_fin = variable::T;
   if (lote.activo) registro_csv.activo = !estabilizando && barridos_hechos + 1 == lote.barridos;
   // The point is shown when its time in the sweep comes (before the sweep's end wraps T).
   if (gfx::paced() && !estabilizando) marcar_paso();
@@ -645,7 +821,7 @@ void pesca_observada() {
   }
   if (!lote.activo) return;
   if (barridos_hechos >= lote.barridos) {
-    capturar_ultimo_barrido();  // a unit that cleared no traced frame at its end
+    tomar_instante();
     escribir_csv_o_terminar(registro_csv);
     registro_csv.activo = false;
     simul4::request_stop();
@@ -749,6 +925,7 @@ void PASEO() {
   std::fill(trazados.begin(), trazados.end(), false);
   reloj_en_marcha = false;
   registro_csv = Registro{};
+  instante = Instante{};
   estabilizacion = Estabilizacion{};
   barridos_de_la_ultima = 0;
   estabilizacion.pedida = lote.activo && lote.estabilizar;
@@ -794,6 +971,9 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
 // ---------------------------------------------------------------- [loop without engine]
 void PASEO_SIN_MOTOR() {
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  captura_hecha = false;
+  instante = Instante{};
+  registro_csv = Registro{};
   const bool sin_ventana = lote.activo && gfx::configuration().backend == gfx::Backend::Headless;
   if (sin_ventana) gfx::headless::set_poll_hook(poll_en_lote);
   if (filusr::INICIO != nullptr) filusr::INICIO();
@@ -808,13 +988,25 @@ void PASEO_SIN_MOTOR() {
   if (!lote.activo || simul4::stop_requested()) return;
   // A few redraws are fewer polls than the panel waits between refreshes of its read-outs:
   // the picture and the printed values show the last redraw's.
-  if (ucntrl::DISPLAYS != nullptr) ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
-  if (!lote.png.empty() && !gfx::save_png(lote.png)) std::exit(1);
-  escribir_csv_o_terminar(Registro{});
+  instante.t_fin = variable::T;
+  tomar_instante();
+  if (lote.csv.empty()) return;
+  if (!tabla_csv) {
+    std::cerr << "zarvel: --csv: this simulation traces nothing in time; " << lote.csv
+              << " has only the header\n";
+    escribir_csv_o_terminar(registro_csv);
+    return;
+  }
+  std::string por_que;
+  if (!gfx::write_file_replacing(lote.csv, tabla_csv(), por_que)) {
+    std::cerr << "zarvel: cannot write " << lote.csv << ": " << por_que << "\n";
+    std::exit(1);
+  }
 }
 
 // ---------------------------------------------------------------- [read-outs]
 std::vector<Lectura> LECTURAS() {
+  if (instante.tomado) return instante.lecturas;  // a finished batch run: its last sweep's end
   std::vector<Lectura> out;
   recorrer_lecturas([&out](const std::string& etiqueta, const double* valor, const std::string& unidad, int decimales) {
     out.push_back({recortado(etiqueta), *valor, recortado(unidad), decimales});
@@ -852,6 +1044,8 @@ void REINICIAR() {
   lote = Lote{};
   tiempos = Tiempos{};
   parametros.clear();
+  tardios.clear();
+  sets_pendientes.clear();
   pesca_servida = nullptr;
   pesca_del_experimento = nullptr;
   barridos_hechos = 0;
@@ -860,6 +1054,7 @@ void REINICIAR() {
   reloj_en_marcha = false;
   polls_sin_paso = 0;
   registro_csv = Registro{};
+  instante = Instante{};
 }
 
 }  // namespace protocolo
