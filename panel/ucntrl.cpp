@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/filusr.h"
 #include "gfx/graph.h"
@@ -743,9 +744,27 @@ void quitar_foco() {
 
 // A modal window opened from the keyboard was closed by a key: that key was meant for
 // the window, not for the panel (else the key that opened it would open it again).
-void descartar_tecla_de_cierre(uint32_t ventanas_antes) {
+// The keys that would open again the window they close: dropped, so that the window does
+// not come back. Any other key that closes a window opened from the keyboard acts as in a
+// poll as well, so that no keypress is lost: an arrow closes the formulas and steps.
+struct Reabren {
+  const char* caracteres;
+  bool f1 = false;
+};
+void tecla_extendida(int codigo);
+bool tecla_del_panel(char c);
+
+void descartar_tecla_de_cierre(uint32_t ventanas_antes, Reabren reabren) {
   if (DIBUS::ventanas_abiertas() == ventanas_antes || !gfx::KEYPRESSED()) return;
-  if (gfx::READKEY() == tecla::EXTENDIDA && gfx::KEYPRESSED()) gfx::READKEY();
+  const char c = gfx::READKEY();
+  if (c == tecla::EXTENDIDA) {
+    if (!gfx::KEYPRESSED()) return;
+    const int codigo = static_cast<unsigned char>(gfx::READKEY());
+    if (!(reabren.f1 && codigo == tecla::F1)) tecla_extendida(codigo);
+    return;
+  }
+  if (std::string_view(reabren.caracteres).find(c) != std::string_view::npos) return;
+  if (!tecla_del_panel(c)) CONTROLES->ACTUARONKEY(c);
 }
 
 // Enter or Space: the focused button is pressed and released as by the mouse.
@@ -755,7 +774,7 @@ void pulsar_foco() {
   const uint32_t ventanas = DIBUS::ventanas_abiertas();
   b->ACTUARONMOUSE(BOTONIZQABAJO);
   b->ACTUARONMOUSE(BOTONIZQARRIBA);
-  descartar_tecla_de_cierre(ventanas);
+  descartar_tecla_de_cierre(ventanas, {"\r "});
 }
 
 // The variable control that Left and Right step: the focused one, or the first from the
@@ -800,10 +819,10 @@ void repetir_tecla() {
 }
 
 // A window opened from the keyboard: the key that closes it is not passed on.
-void ventana_por_teclado(TPROC abrir) {
+void ventana_por_teclado(TPROC abrir, Reabren reabren) {
   const uint32_t ventanas = DIBUS::ventanas_abiertas();
   abrir();
-  descartar_tecla_de_cierre(ventanas);
+  descartar_tecla_de_cierre(ventanas, reabren);
 }
 
 void tecla_extendida(int codigo) {
@@ -813,7 +832,7 @@ void tecla_extendida(int codigo) {
     case tecla::SHIFT_TAB: mover_foco(-1); break;
     case tecla::FLECHA_DERECHA:
     case tecla::FLECHA_IZQUIERDA: pasar_foco(codigo); break;
-    case tecla::F1: ventana_por_teclado(AYUDA); break;
+    case tecla::F1: ventana_por_teclado(AYUDA, {"?", true}); break;
     default: break;  // other arrow and function keys do nothing
   }
 }
@@ -831,17 +850,13 @@ bool tecla_del_panel(char c) {
     case 's':
       if (ESTABILIZAR != nullptr) ESTABILIZAR();
       return true;
-    case tecla::AYUDA: ventana_por_teclado(AYUDA); return true;
+    case tecla::AYUDA: ventana_por_teclado(AYUDA, {"?", true}); return true;
     case 'C':
     case 'c': cursor::conmutar(); return true;  // the scope's measuring cursor
     case 'T':
     case 't':
       if (MOSTRAR_TEORIA == nullptr) return false;
-      {
-        const uint32_t ventanas = DIBUS::ventanas_abiertas();
-        MOSTRAR_TEORIA();
-        descartar_tecla_de_cierre(ventanas);
-      }
+      ventana_por_teclado(MOSTRAR_TEORIA, {"Tt"});
       return true;
     default: return false;
   }

@@ -352,10 +352,12 @@ const std::string& texto_cartel();
 //   F1 or ?                the help window (every key and mouse action)
 //   T or t                 theory beside the measurement: MOSTRAR_TEORIA, if installed
 //   Esc                    hide the focus
-// Other extended keys do nothing. When Enter, Space, F1 or ? opens a modal window (help,
-// credits, or a note that a procedure shows), the key that closes it is dropped, so that
-// it does not open the window again; opened by the mouse, the closing key is left for
-// the next poll. The focus is shown as a yellow frame round the control,
+// Other extended keys do nothing. When Enter, Space, F1, ? or T opens a modal window (help,
+// the formulas, credits, or a note that a procedure shows), a closing key that would open
+// it again (the same key: F1 or ? for the help, T for the formulas, Enter or Space for a
+// button) is dropped; any other closing key also acts as it does in a poll, so that no
+// keypress is lost (an arrow closes the formulas and steps the control). Opened by the
+// mouse, the closing key is left for the next poll. The focus is shown as a yellow frame round the control,
 // drawn only once a key has moved it; the pixels under the frame come back when it moves.
 namespace tecla {
 constexpr char EXTENDIDA = '\0';  // prefix of a key without a character

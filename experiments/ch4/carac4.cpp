@@ -51,7 +51,7 @@ Entradas ultima;
 // control's step) from 0 to Id max, the working point marked in its own column.
 std::string tabla_de_la_caracteristica() {
   std::ostringstream out;
-  out << "Id [A],Ud [V],punto_de_trabajo\n" << std::setprecision(10);
+  out << "Id [A],Ud [V],trabajo [-]\n" << std::setprecision(10);
   if (!ultima.dibujada) return out.str();
   const int pasos = static_cast<int>(std::lround(ultima.id_max / 0.1));
   const int trabajo = static_cast<int>(std::lround(ultima.id / 0.1));

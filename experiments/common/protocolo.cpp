@@ -7,6 +7,7 @@
 #include "experiments/common/protocolo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -100,7 +101,7 @@ struct Tardio {
 std::vector<Tardio> tardios;
 std::vector<std::pair<std::string, double>> sets_pendientes;
 
-void fijar(const std::string& nombre, double valor);
+void fijar(const std::string& nombre, double valor, bool en_pasos);
 bool nombra(const std::string& nombre, const std::string& parametro, const std::string& etiqueta);
 
 }  // namespace
@@ -121,7 +122,7 @@ void PARAMETRO(const char* nombre, double& variable) {
       if (nombra(it->first, t.nombre, t.etiqueta)) {
         const auto [n, v] = *it;
         it = sets_pendientes.erase(it);
-        fijar(n, v);
+        fijar(n, v, true);
       } else {
         ++it;
       }
@@ -202,23 +203,30 @@ bool esperar_control_tardio(const std::string& nombre, double valor) {
   return false;
 }
 
-// The value a control can show nearest to VALUE: its steps from the initial value, within
-// its limits, and the limits themselves (where a step stops short of them).
+// The value nearest to VALUE that the user can step a control to: a step goes by INCR and
+// stops at a limit, so the values reachable are the steps from the initial value and
+// those from either limit, within the limits ("<<" from the maximum reaches values the
+// steps from the start skip). VALUE itself when it is one of them.
 double en_la_grilla(const ucntrl::TCTRLBOTONVAR& c, double valor, double minimo, double maximo) {
   if (!(c.INCR > 0)) return valor;
-  const double k = std::round((valor - c.DEF) / c.INCR);
-  double v = c.DEF + k * c.INCR;
-  if (std::abs(v - valor) <= 1e-9 * std::max(1.0, std::abs(c.INCR))) return valor;  // on a step
-  const auto mas_cerca = [valor](double a, double b) { return std::abs(b - valor) < std::abs(a - valor) ? b : a; };
-  if (v > maximo) v -= c.INCR;
-  if (v < minimo) v += c.INCR;
-  if (v < minimo || v > maximo) v = minimo;  // a range narrower than a step
-  return mas_cerca(mas_cerca(v, minimo), maximo);
+  const double tolerancia = 1e-9 * std::max(1.0, std::abs(c.INCR));
+  double mejor = std::numeric_limits<double>::quiet_NaN();
+  for (const double origen : {c.DEF, minimo, maximo}) {
+    const double k = std::round((valor - origen) / c.INCR);
+    for (const double v : {origen + (k - 1) * c.INCR, origen + k * c.INCR, origen + (k + 1) * c.INCR}) {
+      if (v < minimo - tolerancia || v > maximo + tolerancia) continue;
+      if (std::abs(v - valor) <= tolerancia) return valor;
+      if (std::isnan(mejor) || std::abs(v - valor) < std::abs(mejor - valor)) mejor = v;
+    }
+  }
+  return std::isnan(mejor) ? valor : mejor;
 }
 
 // Sets a control as if the user had stepped it to VALUE (display units): clamped to its
-// limits and put on its steps, with a warning, so that what the panel shows is what is used.
-void fijar(const std::string& nombre, double valor) {
+// limits and, for a --set (EN_PASOS), put on the values its steps reach, each with a
+// warning, so that what the panel shows is what is used. A script (FIJAR) may probe
+// between the steps, at a limit computed to the hundredth.
+void fijar(const std::string& nombre, double valor, bool en_pasos) {
   ucntrl::TCTRLBOTONVAR* control = nullptr;
   for (const auto& p : parametros) {
     if (igual_sin_mayusculas(p.nombre, nombre)) control = control_de(p.variable);
@@ -237,10 +245,10 @@ void fijar(const std::string& nombre, double valor) {
     std::cerr << "zarvel: warning: " << nombre << "=" << valor << " is outside " << minimo << " .. " << maximo
               << "; using " << v << "\n";
   }
-  const double en_paso = en_la_grilla(*control, v, minimo, maximo);
+  const double en_paso = en_pasos ? en_la_grilla(*control, v, minimo, maximo) : v;
   if (en_paso != v) {
-    std::cerr << "zarvel: warning: " << nombre << "=" << v << " lies between the control's steps (it steps by "
-              << control->INCR << " from " << control->DEF << " between " << minimo << " and " << maximo << "); using "
+    std::cerr << "zarvel: warning: " << nombre << "=" << v << " is not a value the control steps to (by "
+              << control->INCR << " from " << control->DEF << " and from its limits " << minimo << " and " << maximo << "); using "
               << en_paso << ", the value the panel shows\n";
     v = en_paso;
   }
@@ -249,7 +257,7 @@ void fijar(const std::string& nombre, double valor) {
 
 }  // namespace
 
-void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor); }
+void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor, false); }
 
 // ---------------------------------------------------------------- [settle]
 namespace {
@@ -530,11 +538,26 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
     if (t.medida) medida = &propia;
     const int decimales = medida != nullptr ? medida->decimales : 2;
     const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
-    out.push_back(t.etiqueta + " = " + t.formula);
+    out.push_back(ENCABEZADO_DE_TEORIA(t.etiqueta, t.formula));
     out.push_back("   teor\xa1" "a " + VALOR_DE_TEORIA(t.valor(), decimales) + unidad + "   medido " +
                   (medida != nullptr ? recortado(ucntrl::formato(medida->valor, 0, decimales)) + unidad : "-"));
   }
   return out;
+}
+
+std::string ENCABEZADO_DE_TEORIA(const std::string& etiqueta, const std::string& formula) {
+  // An equation that holds the label before its first '=' (cos(α+u) = ... for u) defines
+  // it implicitly: "u = cos(α+u) = ..." would say u equals a cosine.
+  const std::string izquierda = formula.substr(0, std::min(formula.find('='), formula.find(',')));
+  const auto letra = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t p = izquierda.find(etiqueta); !etiqueta.empty() && p != std::string::npos;
+       p = izquierda.find(etiqueta, p + 1)) {
+    const size_t fin = p + etiqueta.size();
+    if ((p == 0 || !letra(izquierda[p - 1])) && (fin >= izquierda.size() || !letra(izquierda[fin]))) {
+      return etiqueta + " de " + formula;
+    }
+  }
+  return etiqueta + " = " + formula;
 }
 
 std::string VALOR_DE_TEORIA(double valor, int decimales) {
@@ -711,7 +734,7 @@ void escribir_todas_las_lecturas() {
 }
 
 // The instant taken: the kept screen back, the read-outs written at the sweep's end, the
-// picture written, and the read-outs and formulas' values kept for the printout.
+// picture written, and the read-outs kept for the printout.
 void tomar_instante() {
   if (instante.tomado || !lote.activo) return;
   const double t = variable::T;
@@ -728,15 +751,8 @@ void tomar_instante() {
     captura_hecha = true;
     if (!gfx::save_png(lote.png)) std::exit(1);
   }
+  // The formulas follow the settings, which stay as they are from here to the printout.
   instante.lecturas = LECTURAS();
-  for (Teoria& f : teorias) {
-    const double valor = f.valor ? f.valor() : std::numeric_limits<double>::quiet_NaN();
-    f.valor = [valor] { return valor; };
-    if (f.medida) {
-      const double medida = f.medida();
-      f.medida = [medida] { return medida; };
-    }
-  }
   instante.tomado = true;
   variable::T = t;
   instante.pantalla.clear();
@@ -917,7 +933,7 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
 }
 
 void PASEO() {
-  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor, true);
   pesca_servida = filusr::PESCA;
   filusr::PESCA = pesca_observada;
   barridos_hechos = 0;
@@ -970,7 +986,7 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
 
 // ---------------------------------------------------------------- [loop without engine]
 void PASEO_SIN_MOTOR() {
-  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor, true);
   captura_hecha = false;
   instante = Instante{};
   registro_csv = Registro{};

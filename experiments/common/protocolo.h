@@ -133,8 +133,9 @@ void PARAMETRO(const char* nombre, double& variable);
 void PARAMETRO_TARDIO(const char* nombre, const char* etiqueta, int barrido, const char* cuando);
 
 // Sets the panel control named as for "--set" (a PARAMETRO name or the control's label)
-// to VALUE in display units, clamped to its range and put on its steps (each with a warning),
-// as if the user had stepped it there.
+// to VALUE in display units, clamped to its range (with a warning), as if the user had
+// stepped it there. Unlike a --set, which goes to the nearest value the control's steps
+// reach, a script may place it between steps (a limit computed to the hundredth).
 void FIJAR(const std::string& nombre, double valor);
 
 // A literal screen coordinate laid out for a screen of 480 lines (GETMAXY = 479), moved
@@ -196,6 +197,9 @@ const Teoria* TEORIA_DE(const std::string& etiqueta);
 // The lines of the T window: per formula, "label = formula", then its value and the
 // measured one with the read-out's unit and decimals (code page 437).
 std::vector<std::string> LINEAS_DE_TEORIA();
+// The heading of a formula in the T window: "label = formula", or "label de formula"
+// where the formula is an equation that holds the label on its left ("u de cos(α+u) = ...").
+std::string ENCABEZADO_DE_TEORIA(const std::string& etiqueta, const std::string& formula);
 // A formula's value as the T window and --theory print it: with the read-out's decimals,
 // or "-" where the formula has no value (past a limit it states, such as a commutation
 // that cannot complete).
