@@ -891,14 +891,20 @@ void atender_teclado() {
 PCTRL control_con_foco() { return foco.control; }
 
 // ---------------------------------------------------------------- [run hooks]
+namespace {
+void acomodar(PCTRL P);
+}  // namespace
+
 void INSERT(PCTRL P) {
   if (CONTROLES == nullptr) CONTROLES = new TCONTROLES();
   CONTROLES->agregar(P);
+  acomodar(P);
 }
 
 void INSERTDISPLAY(PCTRL P) {
   if (DISPLAYS == nullptr) DISPLAYS = new TCONTROLES();
   DISPLAYS->agregar(P);
+  acomodar(P);
 }
 
 namespace {
@@ -918,8 +924,89 @@ class BotonPausa final : public TCTRLBOTON {
   }
 };
 BotonPausa* boton_pausa = nullptr;  // owned by CONTROLES
+TCTRLBOTON* boton_salir = nullptr;  // owned by CONTROLES
+
+// ---------------------------------------------------------------- [layout]
+// " PAUSA" and " SALIR" stand 100 pixels above the bottom, the caption below them, as laid
+// out for 600 lines. A row that reaches down to them (a short canvas) presses the three
+// down to the panel's bottom frame; a row that reaches even there leaves the panel unfit.
+struct Disposicion {
+  bool lista = false;     // INIT's own buttons are in: rows count from here on
+  bool compacta = false;  // the buttons and caption pressed down
+  int32_t fondo = 0;      // lowest edge drawn by a row
+  int32_t renglon = -1;   // the row that reaches lowest
+};
+Disposicion disposicion;
+
+constexpr int32_t ALTO_BOTON = 12;  // " PAUSA" and " SALIR"
+constexpr int32_t HOLGURA = 2;      // blank lines between a row and the buttons
+
+int32_t alto_cartel() {
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  estilo_panel();
+  const int32_t h = gfx::TEXTHEIGHT("H");
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  return h;
+}
+
+// Bottom line of the caption's text, and top of the buttons, in each layout.
+int32_t pie_cartel(bool compacta) { return compacta ? gfx::GETMAXY() - 12 : gfx::GETMAXY() - alto_cartel() - 33; }
+int32_t y_botones(bool compacta) {
+  return compacta ? pie_cartel(true) - alto_cartel() - 2 - ALTO_BOTON : gfx::GETMAXY() - 100;
+}
+
+// Lowest line a control of the rows draws; -1 for buttons placed by coordinates.
+int32_t fondo_de(PCTRL c) {
+  const int32_t y0 = y_renglon(c->RENGLON);
+  if (dynamic_cast<TCTRLVERTEXTO*>(c) != nullptr) return y0 + 45;
+  if (dynamic_cast<TCTRLVER2VAR*>(c) != nullptr) return y0 + 41;
+  if (dynamic_cast<TCTRLBOTONVAR*>(c) != nullptr) return y0 + 33;
+  if (auto* b = dynamic_cast<TCTRLBOTONPROC*>(c)) return b->YY2;
+  return -1;
+}
+
+void poner_botones(bool compacta) {
+  const int32_t y = y_botones(compacta);
+  for (TCTRLBOTON* b : {static_cast<TCTRLBOTON*>(boton_pausa), boton_salir}) {
+    if (b == nullptr) continue;
+    b->YY1 = y;
+    b->YY2 = y + ALTO_BOTON;
+    b->PAINT();
+  }
+}
+
+void acomodar(PCTRL P) {
+  if (!disposicion.lista || P == nullptr) return;
+  const int32_t f = fondo_de(P);
+  if (f < 0) return;
+  if (f > disposicion.fondo) {
+    disposicion.fondo = f;
+    disposicion.renglon = P->RENGLON;
+  }
+  if (disposicion.compacta || f + HOLGURA < y_botones(false)) return;
+  // The buttons and the caption leave their place (blue again) for the bottom frame; the
+  // control that reached them is drawn whole again.
+  const int mx = gfx::GETMAXX();
+  relleno(1);
+  gfx::BAR(mx - 143, y_botones(false), mx - 15, y_botones(false) + ALTO_BOTON);
+  gfx::BAR(mx - 143, pie_cartel(false) - alto_cartel(), mx - 15, pie_cartel(false));
+  disposicion.compacta = true;
+  poner_botones(true);
+  WRITECARTEL();
+  P->REDIBUJAR();
+}
 
 }  // namespace
+
+bool PANEL_CABE() { return disposicion.fondo + HOLGURA < y_botones(true); }
+
+int32_t ALTO_NECESARIO() {
+  // The lowest row, the gap, the buttons and the caption pressed down, and the frame.
+  return disposicion.fondo + HOLGURA + 1 + (gfx::GETMAXY() - y_botones(true)) + 1;
+}
+
+int32_t RENGLON_MAS_BAJO() { return disposicion.renglon; }
 
 void PPAUSA() {
   gfx::SOUND(1000, 40);
@@ -991,12 +1078,11 @@ void WRITECARTEL() {
   // Bottom-aligned: the text fills the rectangle cleared for it.
   gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
   const int mx = gfx::GETMAXX();
-  const int my = gfx::GETMAXY();
   const int w = gfx::TEXTWIDTH(texto);
   const int h = gfx::TEXTHEIGHT("H");
   const int x1 = mx - w - 44;
   const int x2 = mx - 44;
-  const int y2 = my - h - 33;
+  const int y2 = pie_cartel(disposicion.compacta);
   const int y1 = y2 - h;
   limpiar_rectangulo(x1, y1, x2, y2);
   const int color = gfx::GETCOLOR();
@@ -1033,10 +1119,13 @@ void INIT() {
     USRINICIO = filusr::INICIO;
     filusr::INICIO = UCNTRLINICIO;
   }
+  disposicion = Disposicion{};
   INSERT(TCTRLBOTON::INIT(mx - 138, 14, mx - 18, 56, "", CREDITOS));
   boton_pausa = new BotonPausa(mx - 138, my - 100, mx - 78, my - 88, " PAUSA", PPAUSA);
   INSERT(boton_pausa);
-  INSERT(TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", SALIR));
+  boton_salir = TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", SALIR);
+  INSERT(boton_salir);
+  disposicion.lista = true;
 }
 
 void REINICIAR() {
@@ -1045,6 +1134,8 @@ void REINICIAR() {
   CONTROLES = nullptr;
   DISPLAYS = nullptr;
   boton_pausa = nullptr;
+  boton_salir = nullptr;
+  disposicion = Disposicion{};
   USRINICIO = nullptr;
   USRPESCA = nullptr;
   INTERLINEADO = 2.0;

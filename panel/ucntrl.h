@@ -337,6 +337,15 @@ void WRITECARTEL();
 // The caption's text (code page 437).
 const std::string& texto_cartel();
 
+// ---------------------------------------------------------------- [layout]
+// " PAUSA", " SALIR" and the credit caption stand below the rows as laid out for 600
+// lines; on a canvas where a row reaches down to them they are pressed down to the
+// panel's bottom frame. Whether the rows inserted so far fit above them even so (nothing
+// on the panel overlaps), the canvas height that would hold them, and the lowest row.
+bool PANEL_CABE();
+int32_t ALTO_NECESARIO();
+int32_t RENGLON_MAS_BAJO();
+
 // ---------------------------------------------------------------- [keyboard]
 // Keys the panel itself takes (every other character goes to the controls' ACTUARONKEY):
 //   Down arrow, Tab        focus to the next operable control (top to bottom, wrapping:

@@ -691,9 +691,13 @@ bool marco_con_trazos(int32_t canal) {
 // was about to be cleared (the traces complete), and the read-outs once the unit has
 // closed the sweep (its means and spectra done), with the time read at the step that
 // ended it, not after the unit wrapped it round to the next sweep's start.
+struct Rectangulo {
+  int32_t x1, y1, x2, y2;
+};
 struct Instante {
   double t_fin = 0;                  // the time of the step that ended the last sweep
   std::vector<uint8_t> pantalla;     // the screen before its traced frames were cleared
+  std::vector<Rectangulo> sin_trazos;  // frames without traces then (spectra, redrawn at the end)
   bool tomado = false;               // the read-outs below are those printed
   std::vector<Lectura> lecturas;
 };
@@ -708,6 +712,11 @@ void guardar_pantalla() {
   instante.pantalla.resize(gfx::IMAGESIZE(0, 0, gfx::GETMAXX(), gfx::GETMAXY()));
   gfx::GETIMAGE(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), instante.pantalla.data());
   gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+  instante.sin_trazos.clear();
+  for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
+    const traxp::CUADRO& m = traxp::CANAL[c];
+    if (m.XP2 > m.XP1 && m.YP2 > m.YP1 && !marco_con_trazos(c)) instante.sin_trazos.push_back({m.XP1, m.YP1, m.XP2, m.YP2});
+  }
 }
 
 // Every read-out written anew with its value now, 0 included (the panel leaves a value
@@ -743,7 +752,16 @@ void tomar_instante() {
     gfx::ViewPortType vista;
     gfx::GETVIEWSETTINGS(vista);
     gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+    // The frames without traces keep what the end of the sweep drew in them (its spectra).
+    std::vector<std::vector<uint8_t>> ahora;
+    for (const Rectangulo& r : instante.sin_trazos) {
+      ahora.emplace_back(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
+      gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, ahora.back().data());
+    }
     gfx::PUTIMAGE(0, 0, instante.pantalla.data(), gfx::COPYPUT);
+    for (size_t k = 0; k < ahora.size(); ++k) {
+      gfx::PUTIMAGE(instante.sin_trazos[k].x1, instante.sin_trazos[k].y1, ahora[k].data(), gfx::COPYPUT);
+    }
     gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
   }
   escribir_todas_las_lecturas();
@@ -932,7 +950,31 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
   }
 }
 
+namespace {
+
+// A panel whose rows do not fit the canvas, even with the buttons pressed down, is not run:
+// standard error says what canvas would hold it; a batch run ends with exit code 2 (the
+// command line asked for the canvas), the window shows the same in a note and the run ends.
+bool panel_sin_lugar() {
+  if (ucntrl::CONTROLES == nullptr || ucntrl::PANEL_CABE()) return false;
+  const int alto = ucntrl::ALTO_NECESARIO();
+  const int ancho = std::max(gfx::GETMAXX() + 1, alto * 4 / 3);
+  std::cerr << "zarvel: the canvas " << gfx::GETMAXX() + 1 << "x" << gfx::GETMAXY() + 1
+            << " is too small for this simulation's panel: its row " << ucntrl::RENGLON_MAS_BAJO()
+            << " needs a canvas " << alto << " lines tall (--canvas " << ancho << "x" << alto
+            << " or larger; 800x600 holds every simulation)\n";
+  if (lote.activo) std::exit(2);
+  DIBUS::PONER_VENTANA(40, 100, 440, 180, "  El panel de esta simulaci\xA2n no cabe",
+                       "  en una pantalla de " + std::to_string(gfx::GETMAXY() + 1) + " l\xA1neas:",
+                       "  necesita " + std::to_string(alto) + " (--canvas 800x600 o mayor).",
+                       "  Una tecla o el bot\xA2n derecho la cierra.");
+  return true;
+}
+
+}  // namespace
+
 void PASEO() {
+  if (panel_sin_lugar()) return;
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor, true);
   pesca_servida = filusr::PESCA;
   filusr::PESCA = pesca_observada;
@@ -986,6 +1028,7 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
 
 // ---------------------------------------------------------------- [loop without engine]
 void PASEO_SIN_MOTOR() {
+  if (panel_sin_lugar()) return;
   for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor, true);
   captura_hecha = false;
   instante = Instante{};
