@@ -999,6 +999,39 @@ void acomodar(PCTRL P) {
 
 }  // namespace
 
+const std::string& TEXTO_DE_ESPERA() {
+  static const std::string texto = "Espera un cambio";
+  return texto;
+}
+
+void AVISO_DE_ESPERA(bool mostrar) {
+  if (CONTROLES == nullptr) return;
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  const int color = gfx::GETCOLOR();
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  estilo_panel();
+  gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
+  const int mx = gfx::GETMAXX();
+  const int h = gfx::TEXTHEIGHT("H");
+  // Between the buttons and the caption; pressed down, in the caption's place for a while.
+  const int y1 = disposicion.compacta ? pie_cartel(true) - h : y_botones(false) + ALTO_BOTON + 4;
+  relleno(1);
+  gfx::BAR(mx - 143, y1, mx - 15, y1 + h);
+  if (mostrar) {
+    gfx::SETCOLOR(15);
+    gfx::OUTTEXTXY(mx - 79, y1, TEXTO_DE_ESPERA());
+  } else if (disposicion.compacta) {
+    WRITECARTEL();
+  }
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+}
+
 bool PANEL_CABE() { return disposicion.fondo + HOLGURA < y_botones(true); }
 
 int32_t ALTO_NECESARIO() {
@@ -1051,6 +1084,10 @@ std::vector<std::string> lineas_de_ayuda() {
       fila("F11", "pantalla completa / ventana"),
       fila("F12", "guarda la pantalla en"),
       fila("", gfx::screenshot_folder()),
+      "Pantallas",
+      fila("\"Espera un cambio\"", "la pantalla queda quieta hasta que"),
+      fila("", "cambie un control (no est\xA0 detenida)"),
+      fila("nota", "se cierra con una tecla o el bot\xA2n derecho"),
       "Una tecla o un bot\xA2n del rat\xA2n cierra esta ventana.",
   };
 }

@@ -343,6 +343,11 @@ const std::string& texto_cartel();
 // panel's bottom frame. Whether the rows inserted so far fit above them even so (nothing
 // on the panel overlaps), the canvas height that would hold them, and the lowest row.
 bool PANEL_CABE();
+// A held screen (it redraws only when a control changes) says so in the panel column, in
+// white between the buttons and the caption (pressed down: in the caption's place while
+// it holds): TEXTO_DE_ESPERA. False clears it (and puts the caption back).
+void AVISO_DE_ESPERA(bool mostrar);
+const std::string& TEXTO_DE_ESPERA();
 int32_t ALTO_NECESARIO();
 int32_t RENGLON_MAS_BAJO();
 

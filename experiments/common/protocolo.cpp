@@ -1015,6 +1015,8 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   terminar_estabilizacion(true);
   BANDERA = true;
   while (sin_cambio() && !simul4::stop_requested()) {
+    // Drawn at every poll: a repaint of the window (a change of size) brings it back.
+    ucntrl::AVISO_DE_ESPERA(true);
     if (pesca_servida != nullptr) pesca_servida();
     estabilizacion.pedida = false;
     // Between polls the window stays live and nothing spins: about 100 polls a second
@@ -1022,6 +1024,7 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
     gfx::DELAY(10);
   }
   BANDERA = false;
+  ucntrl::AVISO_DE_ESPERA(false);
   // The sweep clock takes up the pace from here instead of rushing to catch up.
   reloj_en_marcha = false;
 }
