@@ -129,7 +129,10 @@ void TCTRLVERTEXTO::REDIBUJAR() {
   const int mx = gfx::GETMAXX();
   const int y0 = y_renglon(RENGLON);
   relleno(1);
-  gfx::BAR(mx - 143, y0, mx - 15, y0 + 45);
+  // Within its row: a bar to y0 + 45 would cover the top of the next row's frame (a
+  // control's reaches 2 lines above its row) whenever it is drawn after it, as a repaint
+  // draws the controls before the read-outs. The third line's text ends above y0 + 40.
+  gfx::BAR(mx - 143, y0, mx - 15, y0 + ALTO_TEXTO_DEL_PANEL);
   gfx::SETCOLOR(14);
   gfx::OUTTEXTXY(mx - 140, y0 - 1, arriba_);
   gfx::OUTTEXTXY(mx - 140, y0 + 14, medio_);
@@ -959,7 +962,7 @@ int32_t y_botones(bool compacta) {
 // Lowest line a control of the rows draws; -1 for buttons placed by coordinates.
 int32_t fondo_de(PCTRL c) {
   const int32_t y0 = y_renglon(c->RENGLON);
-  if (dynamic_cast<TCTRLVERTEXTO*>(c) != nullptr) return y0 + 45;
+  if (dynamic_cast<TCTRLVERTEXTO*>(c) != nullptr) return y0 + ALTO_TEXTO_DEL_PANEL;
   if (dynamic_cast<TCTRLVER2VAR*>(c) != nullptr) return y0 + 41;
   if (dynamic_cast<TCTRLBOTONVAR*>(c) != nullptr) return y0 + 33;
   if (auto* b = dynamic_cast<TCTRLBOTONPROC*>(c)) return b->YY2;

@@ -19,6 +19,8 @@ namespace ucntrl {
 constexpr int32_t ALTORENGLON = 43;
 constexpr int32_t Y_PRIMER_RENGLON = 60;
 constexpr int32_t y_renglon(int32_t renglon) { return Y_PRIMER_RENGLON + ALTORENGLON * renglon; }
+// Lines below its row's top that a three-line text block's bar reaches.
+constexpr int32_t ALTO_TEXTO_DEL_PANEL = 40;
 
 // ---------------------------------------------------------------- [events]
 enum TMOUSEEVENT : uint8_t {

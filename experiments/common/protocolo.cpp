@@ -548,11 +548,13 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
 std::string ENCABEZADO_DE_TEORIA(const std::string& etiqueta, const std::string& formula) {
   // An equation that holds the label before its first '=' (cos(α+u) = ... for u) defines
   // it implicitly: "u = cos(α+u) = ..." would say u equals a cosine.
+  // The label's name is its first word ("u" of "u. comm.").
   const std::string izquierda = formula.substr(0, std::min(formula.find('='), formula.find(',')));
   const auto letra = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-  for (size_t p = izquierda.find(etiqueta); !etiqueta.empty() && p != std::string::npos;
-       p = izquierda.find(etiqueta, p + 1)) {
-    const size_t fin = p + etiqueta.size();
+  const std::string nombre = etiqueta.substr(0, std::find_if_not(etiqueta.begin(), etiqueta.end(), letra) - etiqueta.begin());
+  for (size_t p = izquierda.find(nombre); !nombre.empty() && p != std::string::npos;
+       p = izquierda.find(nombre, p + 1)) {
+    const size_t fin = p + nombre.size();
     if ((p == 0 || !letra(izquierda[p - 1])) && (fin >= izquierda.size() || !letra(izquierda[fin]))) {
       return etiqueta + " de " + formula;
     }
