@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <filesystem>
 #include <functional>
@@ -432,5 +433,118 @@ TEST_P(Panel, NadaSeSuperponeOLaPantallaSeRechaza) {
 
 INSTANTIATE_TEST_SUITE_P(Todas, Panel, testing::ValuesIn(todas()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// ---------------------------------------------------------------- [hold]
+// A unit that redraws only when a control changes says so while it holds: white text
+// between " SALIR" and the caption, absent while a sweep is drawn, gone once a control
+// has changed and the next sweep runs.
+class Retenida : public testing::TestWithParam<std::string> {};
+
+int blancos_del_aviso() {
+  const int mx = gfx::GETMAXX(), my = gfx::GETMAXY();
+  int n = 0;
+  for (uint8_t p : region(mx - 143, my - 86, mx - 15, my - 70)) n += p == 15;
+  return n;
+}
+
+TEST_P(Retenida, DiceQueEsperaUnCambio) {
+  protocolo::REINICIAR();
+  gfx::configure({gfx::Backend::Headless, 800, 600, false});
+  static int polls = 0, con_aviso = 0, fase = 0, aviso_en_barrido = 0, aviso_despues = -1;
+  static double t_antes = -1;
+  static fs::path dibujo;
+  polls = con_aviso = fase = aviso_en_barrido = 0;
+  aviso_despues = -1;
+  t_antes = -1;
+  dibujo = carpeta() / (GetParam() + "_retenida.png");
+  gfx::headless::set_poll_hook([] {
+    ++polls;
+    const int blancos = blancos_del_aviso();
+    const double f = (variable::T - variable::TINICIAL) / (variable::TFINAL - variable::TINICIAL);
+    const bool en_medio = f > 0.2 && f < 0.8 && variable::T != t_antes;  // a sweep running
+    t_antes = variable::T;
+    if (fase == 0) {
+      if (en_medio && blancos > 0) ++aviso_en_barrido;
+      if (blancos > 0 && ++con_aviso == 20) {
+        gfx::save_png(dibujo.string());
+        // A control changes: the first variable control one step away.
+        for (ucntrl::PCTRL c : ucntrl::CONTROLES->LISTA) {
+          if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c)) {
+            v->FIJAR(v->VALOR + v->INCR <= v->maximo() ? v->VALOR + v->INCR : v->VALOR - v->INCR);
+            break;
+          }
+        }
+        fase = 1;
+      }
+    } else if (fase == 1 && en_medio) {
+      aviso_despues = blancos;
+      fase = 2;
+    } else if (fase == 2 || polls > 200000) {
+      gfx::headless::request_close();
+    }
+  });
+  registro::BUSCAR(GetParam())->run();
+  gfx::headless::set_poll_hook({});
+  EXPECT_GE(con_aviso, 20) << "the held screen never said it waits";
+  EXPECT_EQ(aviso_en_barrido, 0) << "the note showed while a sweep ran";
+  EXPECT_EQ(aviso_despues, 0) << "the note stayed once a control had changed";
+  protocolo::REINICIAR();
+  if (!HasFailure()) fs::remove(dibujo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, Retenida,
+                         testing::Values("U_ZARVEL51", "U_ZARVEL52", "U_ZARVEL55", "U_APEND01", "U_APEND02"),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// ---------------------------------------------------------------- [settle]
+// The slow L-E-R units: a settle run ends in the steady state that 600 sweeps reach. The
+// mean read-outs of that state still swing from sweep to sweep (38's <iD> between 7.0 and
+// 7.2 A over some tens of sweeps: where the steps fall in the sampling window), so the
+// settled value must lie within half a unit of its last decimal of the band that the last
+// hundred of 600 sweeps span, not of one of them.
+TEST(Estabilizar, ComoSeiscientosBarridos) {
+  const struct {
+    const char* unidad;
+    std::vector<std::string> medias;
+  } casos[] = {{"U_ZARVEL37", {"<uD(t)>", "<iD(t)>"}}, {"U_ZARVEL38", {"<Ud>", "<iD>"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.unidad);
+    const Corrida estable = correr(c.unidad, [](cli::Opciones& o) { o.estabilizar = true; });
+    EXPECT_NE(estable.errores.find("steady state after"), std::string::npos) << estable.errores;
+    const std::vector<protocolo::Lectura> asentadas = protocolo::LECTURAS();
+    // 600 sweeps, the read-outs of each of the last hundred kept.
+    protocolo::REINICIAR();
+    gfx::configure({gfx::Backend::Headless, 800, 600, false});
+    protocolo::Lote& lote = protocolo::LOTE();
+    lote.activo = true;
+    lote.barridos = 600;
+    static std::vector<std::vector<protocolo::Lectura>> ultimas;
+    ultimas.clear();
+    lote.entre_barridos = [](int hechos) {
+      if (hechos > 500) ultimas.push_back(protocolo::LECTURAS());
+    };
+    registro::BUSCAR(c.unidad)->run();
+    ultimas.push_back(protocolo::LECTURAS());
+    ASSERT_EQ(ultimas.size(), 100u);
+    int comparadas = 0;
+    for (size_t i = 0; i < asentadas.size(); ++i) {
+      const protocolo::Lectura& l = asentadas[i];
+      if (std::find(c.medias.begin(), c.medias.end(), l.etiqueta) == c.medias.end()) continue;
+      ++comparadas;
+      double menor = INFINITY, mayor = -INFINITY;
+      for (const auto& u : ultimas) {
+        ASSERT_EQ(u[i].etiqueta, l.etiqueta);
+        menor = std::min(menor, u[i].valor);
+        mayor = std::max(mayor, u[i].valor);
+      }
+      const double media = 0.5 * std::pow(10.0, -l.decimales);
+      std::printf("%s %s: settled %.4f, sweeps 501..600 between %.4f and %.4f\n", c.unidad, l.etiqueta.c_str(), l.valor,
+                  menor, mayor);
+      EXPECT_GE(l.valor, menor - media) << l.etiqueta << " settled below the band " << menor << " .. " << mayor;
+      EXPECT_LE(l.valor, mayor + media) << l.etiqueta << " settled above the band " << menor << " .. " << mayor;
+    }
+    EXPECT_EQ(comparadas, 2);
+  }
+}
 
 }  // namespace
