@@ -970,6 +970,7 @@ bool panel_sin_lugar() {
                        "  en una pantalla de " + std::to_string(gfx::GETMAXY() + 1) + " l\xA1neas:",
                        "  necesita " + std::to_string(alto) + " (--canvas 800x600 o mayor).",
                        "  Una tecla o el bot\xA2n derecho la cierra.");
+  simul4::request_stop();  // the run procedure ends as when left
   return true;
 }
 
