@@ -70,6 +70,31 @@ std::string recortado(const std::string& s) {
   return b < e ? std::string(b, e) : std::string();
 }
 
+// The drawing settings in force (viewport, text style and justification, colour), kept
+// while something is drawn over the whole screen and put back when it is done.
+class AjustesDeDibujo {
+ public:
+  AjustesDeDibujo() {
+    gfx::GETVIEWSETTINGS(vista_);
+    gfx::GETTEXTSETTINGS(texto_);
+    color_ = gfx::GETCOLOR();
+    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  }
+  AjustesDeDibujo(const AjustesDeDibujo&) = delete;
+  AjustesDeDibujo& operator=(const AjustesDeDibujo&) = delete;
+  ~AjustesDeDibujo() {
+    gfx::SETCOLOR(color_);
+    gfx::SETTEXTSTYLE(texto_.font, texto_.direction, texto_.charsize);
+    gfx::SETTEXTJUSTIFY(texto_.horiz, texto_.vert);
+    gfx::SETVIEWPORT(vista_.x1, vista_.y1, vista_.x2, vista_.y2, vista_.clip);
+  }
+
+ private:
+  gfx::ViewPortType vista_;
+  gfx::TextSettingsType texto_;
+  int color_ = 0;
+};
+
 }  // namespace
 
 Lote& LOTE() { return lote; }
@@ -358,12 +383,7 @@ bool asentada(const Seguida& l) {
 void mostrar_aviso_de_estabilizacion() {
   static const std::string linea1 = "Buscando el r\x82gimen permanente...";
   static const std::string linea2 = "(una tecla o un clic lo detiene)";
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::TextSettingsType texto;
-  gfx::GETTEXTSETTINGS(texto);
-  const int color = gfx::GETCOLOR();
-  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  const AjustesDeDibujo ajustes;
   gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
   gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
   const int alto = gfx::TEXTHEIGHT("H");
@@ -382,10 +402,6 @@ void mostrar_aviso_de_estabilizacion() {
   gfx::OUTTEXTXY(cx, y1 + 10 + alto, linea2);
   gfx::present();
   gfx::PUTIMAGE(x1, y1, fondo.data(), gfx::COPYPUT);
-  gfx::SETCOLOR(color);
-  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
-  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
 }
 
 void empezar_estabilizacion() {
@@ -708,12 +724,11 @@ Instante instante;
 // The whole screen, kept before the end of the last sweep clears its traces.
 void guardar_pantalla() {
   if (!instante.pantalla.empty() || lote.png.empty()) return;
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
-  instante.pantalla.resize(gfx::IMAGESIZE(0, 0, gfx::GETMAXX(), gfx::GETMAXY()));
-  gfx::GETIMAGE(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), instante.pantalla.data());
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+  {
+    const AjustesDeDibujo ajustes;
+    instante.pantalla.resize(gfx::IMAGESIZE(0, 0, gfx::GETMAXX(), gfx::GETMAXY()));
+    gfx::GETIMAGE(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), instante.pantalla.data());
+  }
   instante.sin_trazos.clear();
   for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
     const traxp::CUADRO& m = traxp::CANAL[c];
@@ -731,17 +746,8 @@ void escribir_todas_las_lecturas() {
       d->VALOR_MOSTRADO2 = std::numeric_limits<double>::quiet_NaN();
     }
   }
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::TextSettingsType texto;
-  gfx::GETTEXTSETTINGS(texto);
-  const int color = gfx::GETCOLOR();
-  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  const AjustesDeDibujo ajustes;
   ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
-  gfx::SETCOLOR(color);
-  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
-  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
 }
 
 // The instant taken: the kept screen back, the read-outs written at the sweep's end, the
@@ -751,9 +757,7 @@ void tomar_instante() {
   const double t = variable::T;
   variable::T = instante.t_fin;
   if (!instante.pantalla.empty()) {
-    gfx::ViewPortType vista;
-    gfx::GETVIEWSETTINGS(vista);
-    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+    const AjustesDeDibujo ajustes;
     // The frames without traces keep what the end of the sweep drew in them (its spectra).
     std::vector<std::vector<uint8_t>> ahora;
     for (const Rectangulo& r : instante.sin_trazos) {
@@ -764,7 +768,6 @@ void tomar_instante() {
     for (size_t k = 0; k < ahora.size(); ++k) {
       gfx::PUTIMAGE(instante.sin_trazos[k].x1, instante.sin_trazos[k].y1, ahora[k].data(), gfx::COPYPUT);
     }
-    gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
   }
   escribir_todas_las_lecturas();
   if (!lote.png.empty() && !captura_hecha) {
