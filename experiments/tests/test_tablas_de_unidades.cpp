@@ -11,6 +11,7 @@
 #include "experiments/common/registro.h"
 #include "experiments/tests/test_ch3_lote.h"
 #include "panel/ucntrl.h"
+#include "scope/traxp.h"
 
 namespace {
 
@@ -151,5 +152,54 @@ TEST(Tabla, CubreLasTreintaYDosUnidades) {
   for (const registro::Simulacion& s : registro::SIMULACIONES()) registradas.emplace_back(s.unidad);
   EXPECT_EQ(NOMBRES(), registradas);
 }
+
+// ---------------------------------------------------------------- trace colours
+// The colour of every named trace after a sweep, as its unit's description gives it
+// (channel, colour), for the units whose trace colours stay as set at the start.
+struct Colores {
+  const char* unidad;
+  std::vector<std::pair<int, int>> colores;
+};
+
+const std::vector<Colores>& COLORES() {
+  static const std::vector<Colores> c = {
+      {"U_ZARVEL11", {{0, 1}, {1, 0}, {4, 4}, {2, 1}, {3, 4}}},
+      {"U_2_DIODOS",
+       {{0, 1}, {12, 12}, {13, 7}, {4, 11}, {5, 4}, {1, 14}, {6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 4}, {2, 6}}},
+      {"U_ZARVEL31", {{0, 4},  {4, 0},  {5, 1},  {11, 14}, {12, 9}, {1, 14}, {14, 4}, {15, 0}, {16, 1}, {17, 4}, {18, 0},
+                      {19, 1}, {2, 1},  {6, 8},  {7, 8},   {8, 1},  {9, 8},  {10, 8}, {3, 1},  {13, 4}, {20, 0}}},
+      {"U_ZARVEL32", {{0, 14}, {3, 4},  {4, 0},  {5, 1},  {11, 4}, {12, 0}, {13, 1}, {1, 4},  {6, 8},  {7, 8},
+                      {8, 8},  {9, 8},  {10, 8}, {2, 14}, {14, 4}, {15, 0}, {16, 1}, {17, 4}, {18, 0}, {19, 1}}},
+      {"U_ZARVEL33", {{0, 14}, {3, 4}, {4, 0}, {5, 1}, {11, 4}, {12, 0}, {13, 1}, {1, 1},
+                      {6, 8},  {7, 8}, {8, 1}, {9, 8}, {10, 8}, {2, 1},  {14, 4}}},
+      // As U_ZARVEL32.
+      {"U_ZARVEL34", {{0, 14}, {3, 4},  {4, 0},  {5, 1},  {11, 4}, {12, 0}, {13, 1}, {1, 4},  {6, 8},  {7, 8},
+                      {8, 8},  {9, 8},  {10, 8}, {2, 14}, {14, 4}, {15, 0}, {16, 1}, {17, 4}, {18, 0}, {19, 1}}},
+      {"U_ZARVEL35", {{3, 4},  {4, 0}, {5, 1}, {11, 4}, {12, 0}, {13, 1}, {0, 14}, {15, 14},
+                      {1, 1},  {6, 8}, {7, 8}, {8, 1},  {9, 8},  {10, 8}, {2, 1}}},
+      {"U_ZARVEL37", {{2, 4}, {3, 0}, {4, 1}, {5, 4}, {6, 0}, {7, 1}, {0, 6}, {8, 14}, {1, 1}}},
+      {"U_ZARVEL51", {{0, 14}, {3, 4}, {1, 1}}},
+      {"U_ZARVEL52", {{0, 4}, {3, 1}, {4, 14}, {1, 4}, {5, 1}, {6, 14}}},
+      {"U_ZARVEL53", {{0, 14}, {11, 4}, {3, 0}, {4, 0}, {5, 4}, {6, 0}, {7, 0}, {1, 4}, {8, 1}, {9, 14}, {10, 0}, {2, 1}}},
+      {"U_ZARVEL54", {{0, 14}, {8, 4}, {3, 0}, {4, 0}, {5, 4}, {6, 0}, {7, 0}, {1, 4}, {2, 1}}},
+      {"U_ZARVEL55", {{0, 4}}},
+      {"U_APEND01", {{0, 4}}},
+      {"U_APEND02", {{0, 4}}},
+  };
+  return c;
+}
+
+class ColorDeTrazo : public testing::TestWithParam<Colores> {};
+
+TEST_P(ColorDeTrazo, CadaTrazoConSuColor) {
+  const Colores& c = GetParam();
+  const registro::Simulacion* s = registro::BUSCAR(c.unidad);
+  ASSERT_NE(s, nullptr);
+  ch3_lote::correr(s->run, 1);
+  for (const auto& [canal, color] : c.colores) EXPECT_EQ(traxp::CANAL[canal].COLOR, color) << "channel " << canal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, ColorDeTrazo, testing::ValuesIn(COLORES()),
+                         [](const testing::TestParamInfo<Colores>& i) { return std::string(i.param.unidad); });
 
 }  // namespace
