@@ -162,7 +162,8 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       }
     } else if (a == "--set") {
       if (!valor(i, v)) return false;
-      const auto igual = v.find('=');
+      // The value is a number: the last '=' ends the name (a label may hold one, " Id=Cte").
+      const auto igual = v.rfind('=');
       double x = 0;
       if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), x)) {
         error = "--set takes VAR=VALUE with a number, not '" + v + "'";
@@ -338,8 +339,11 @@ std::string AYUDA() {
          "  --headless        run the simulation without a window (with --run NAME)\n"
          "  --sweeps N        with --headless: the number of complete sweeps to run (default 1)\n"
          "  --set VAR=VALUE   set a panel control before the run, as if stepped there: VAR is the\n"
-         "                    parameter (ALPHA, LCARGA ...) or the control's label; VALUE in the\n"
-         "                    units the control shows, clamped to its limits with a warning\n"
+         "                    parameter (ALPHA, LCARGA ...) or the control's label (UTF-8 or code\n"
+         "                    page 437); VALUE in the units the control shows, clamped to its\n"
+         "                    limits and put on the nearest value its steps reach, each with a\n"
+         "                    warning; a control that a scripted run creates later is set when\n"
+         "                    it appears\n"
          "  --png FILE        write the screen at the end of the last sweep\n"
          "  --csv FILE        write every traced point of the last sweep: time, electrical angle,\n"
          "                    one column per traced channel, named after what it shows with\n"
@@ -354,7 +358,8 @@ std::string AYUDA() {
          "  --measure         after the read-outs, the measurements from the last sweep's waveforms\n"
          "                    (label, value, unit): mean, rms, min and max of each named trace, THD\n"
          "                    of the line currents; in the bridges u medido and Gama medido\n"
-         "  --canvas WxH      size of the logical canvas (default 800x600)\n"
+         "  --canvas WxH      size of the logical canvas (default 800x600); a simulation whose\n"
+         "                    panel needs more lines refuses it and says what it needs\n"
          "  --scale S         with --headless: draw the picture at S times the canvas (1 to 8,\n"
          "                    e.g. 2 or 3 for handouts and print); --png then has that size\n"
          "  --menu            as the desktop menu starts it: the trace log goes to\n"

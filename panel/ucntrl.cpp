@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/filusr.h"
 #include "gfx/graph.h"
@@ -128,7 +129,10 @@ void TCTRLVERTEXTO::REDIBUJAR() {
   const int mx = gfx::GETMAXX();
   const int y0 = y_renglon(RENGLON);
   relleno(1);
-  gfx::BAR(mx - 143, y0, mx - 15, y0 + 45);
+  // Within its row: a bar to y0 + 45 would cover the top of the next row's frame (a
+  // control's reaches 2 lines above its row) whenever it is drawn after it, as a repaint
+  // draws the controls before the read-outs. The third line's text ends above y0 + 40.
+  gfx::BAR(mx - 143, y0, mx - 15, y0 + ALTO_TEXTO_DEL_PANEL);
   gfx::SETCOLOR(14);
   gfx::OUTTEXTXY(mx - 140, y0 - 1, arriba_);
   gfx::OUTTEXTXY(mx - 140, y0 + 14, medio_);
@@ -746,9 +750,27 @@ void quitar_foco() {
 
 // A modal window opened from the keyboard was closed by a key: that key was meant for
 // the window, not for the panel (else the key that opened it would open it again).
-void descartar_tecla_de_cierre(uint32_t ventanas_antes) {
+// The keys that would open again the window they close: dropped, so that the window does
+// not come back. Any other key that closes a window opened from the keyboard acts as in a
+// poll as well, so that no keypress is lost: an arrow closes the formulas and steps.
+struct Reabren {
+  const char* caracteres;
+  bool f1 = false;
+};
+void tecla_extendida(int codigo);
+bool tecla_del_panel(char c);
+
+void descartar_tecla_de_cierre(uint32_t ventanas_antes, Reabren reabren) {
   if (DIBUS::ventanas_abiertas() == ventanas_antes || !gfx::KEYPRESSED()) return;
-  if (gfx::READKEY() == tecla::EXTENDIDA && gfx::KEYPRESSED()) gfx::READKEY();
+  const char c = gfx::READKEY();
+  if (c == tecla::EXTENDIDA) {
+    if (!gfx::KEYPRESSED()) return;
+    const int codigo = static_cast<unsigned char>(gfx::READKEY());
+    if (!(reabren.f1 && codigo == tecla::F1)) tecla_extendida(codigo);
+    return;
+  }
+  if (std::string_view(reabren.caracteres).find(c) != std::string_view::npos) return;
+  if (!tecla_del_panel(c)) CONTROLES->ACTUARONKEY(c);
 }
 
 // Enter or Space: the focused button is pressed and released as by the mouse.
@@ -758,7 +780,7 @@ void pulsar_foco() {
   const uint32_t ventanas = DIBUS::ventanas_abiertas();
   b->ACTUARONMOUSE(BOTONIZQABAJO);
   b->ACTUARONMOUSE(BOTONIZQARRIBA);
-  descartar_tecla_de_cierre(ventanas);
+  descartar_tecla_de_cierre(ventanas, {"\r "});
 }
 
 // The variable control that Left and Right step: the focused one, or the first from the
@@ -803,10 +825,10 @@ void repetir_tecla() {
 }
 
 // A window opened from the keyboard: the key that closes it is not passed on.
-void ventana_por_teclado(TPROC abrir) {
+void ventana_por_teclado(TPROC abrir, Reabren reabren) {
   const uint32_t ventanas = DIBUS::ventanas_abiertas();
   abrir();
-  descartar_tecla_de_cierre(ventanas);
+  descartar_tecla_de_cierre(ventanas, reabren);
 }
 
 void tecla_extendida(int codigo) {
@@ -816,7 +838,7 @@ void tecla_extendida(int codigo) {
     case tecla::SHIFT_TAB: mover_foco(-1); break;
     case tecla::FLECHA_DERECHA:
     case tecla::FLECHA_IZQUIERDA: pasar_foco(codigo); break;
-    case tecla::F1: ventana_por_teclado(AYUDA); break;
+    case tecla::F1: ventana_por_teclado(AYUDA, {"?", true}); break;
     default: break;  // other arrow and function keys do nothing
   }
 }
@@ -841,7 +863,7 @@ bool tecla_del_panel(char c) {
     case 'M':
     case 'm':
       if (MEDIDAS == nullptr) return false;
-      ventana_por_teclado(MEDIDAS);
+      ventana_por_teclado(MEDIDAS, {"Mm"});
       return true;
     case tecla::ESC: quitar_foco(); return true;
     case 'P':
@@ -850,17 +872,13 @@ bool tecla_del_panel(char c) {
     case 's':
       if (ESTABILIZAR != nullptr) ESTABILIZAR();
       return true;
-    case tecla::AYUDA: ventana_por_teclado(AYUDA); return true;
+    case tecla::AYUDA: ventana_por_teclado(AYUDA, {"?", true}); return true;
     case 'C':
     case 'c': cursor::conmutar(); return true;  // the scope's measuring cursor
     case 'T':
     case 't':
       if (MOSTRAR_TEORIA == nullptr) return false;
-      {
-        const uint32_t ventanas = DIBUS::ventanas_abiertas();
-        MOSTRAR_TEORIA();
-        descartar_tecla_de_cierre(ventanas);
-      }
+      ventana_por_teclado(MOSTRAR_TEORIA, {"Tt"});
       return true;
     default: return false;
   }
@@ -895,14 +913,20 @@ void atender_teclado() {
 PCTRL control_con_foco() { return foco.control; }
 
 // ---------------------------------------------------------------- [run hooks]
+namespace {
+void acomodar(PCTRL P);
+}  // namespace
+
 void INSERT(PCTRL P) {
   if (CONTROLES == nullptr) CONTROLES = new TCONTROLES();
   CONTROLES->agregar(P);
+  acomodar(P);
 }
 
 void INSERTDISPLAY(PCTRL P) {
   if (DISPLAYS == nullptr) DISPLAYS = new TCONTROLES();
   DISPLAYS->agregar(P);
+  acomodar(P);
 }
 
 namespace {
@@ -922,8 +946,122 @@ class BotonPausa final : public TCTRLBOTON {
   }
 };
 BotonPausa* boton_pausa = nullptr;  // owned by CONTROLES
+TCTRLBOTON* boton_salir = nullptr;  // owned by CONTROLES
+
+// ---------------------------------------------------------------- [layout]
+// " PAUSA" and " SALIR" stand 100 pixels above the bottom, the caption below them, as laid
+// out for 600 lines. A row that reaches down to them (a short canvas) presses the three
+// down to the panel's bottom frame; a row that reaches even there leaves the panel unfit.
+struct Disposicion {
+  bool lista = false;     // INIT's own buttons are in: rows count from here on
+  bool compacta = false;  // the buttons and caption pressed down
+  int32_t fondo = 0;      // lowest edge drawn by a row
+  int32_t renglon = -1;   // the row that reaches lowest
+};
+Disposicion disposicion;
+
+constexpr int32_t ALTO_BOTON = 12;  // " PAUSA" and " SALIR"
+constexpr int32_t HOLGURA = 2;      // blank lines between a row and the buttons
+
+int32_t alto_cartel() {
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  estilo_panel();
+  const int32_t h = gfx::TEXTHEIGHT("H");
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  return h;
+}
+
+// Bottom line of the caption's text, and top of the buttons, in each layout.
+int32_t pie_cartel(bool compacta) { return compacta ? gfx::GETMAXY() - 12 : gfx::GETMAXY() - alto_cartel() - 33; }
+int32_t y_botones(bool compacta) {
+  return compacta ? pie_cartel(true) - alto_cartel() - 2 - ALTO_BOTON : gfx::GETMAXY() - 100;
+}
+
+// Lowest line a control of the rows draws; -1 for buttons placed by coordinates.
+int32_t fondo_de(PCTRL c) {
+  const int32_t y0 = y_renglon(c->RENGLON);
+  if (dynamic_cast<TCTRLVERTEXTO*>(c) != nullptr) return y0 + ALTO_TEXTO_DEL_PANEL;
+  if (dynamic_cast<TCTRLVER2VAR*>(c) != nullptr) return y0 + 41;
+  if (dynamic_cast<TCTRLBOTONVAR*>(c) != nullptr) return y0 + 33;
+  if (auto* b = dynamic_cast<TCTRLBOTONPROC*>(c)) return b->YY2;
+  return -1;
+}
+
+void poner_botones(bool compacta) {
+  const int32_t y = y_botones(compacta);
+  for (TCTRLBOTON* b : {static_cast<TCTRLBOTON*>(boton_pausa), boton_salir}) {
+    if (b == nullptr) continue;
+    b->YY1 = y;
+    b->YY2 = y + ALTO_BOTON;
+    b->PAINT();
+  }
+}
+
+void acomodar(PCTRL P) {
+  if (!disposicion.lista || P == nullptr) return;
+  const int32_t f = fondo_de(P);
+  if (f < 0) return;
+  if (f > disposicion.fondo) {
+    disposicion.fondo = f;
+    disposicion.renglon = P->RENGLON;
+  }
+  if (disposicion.compacta || f + HOLGURA < y_botones(false)) return;
+  // The buttons and the caption leave their place (blue again) for the bottom frame; the
+  // control that reached them is drawn whole again.
+  const int mx = gfx::GETMAXX();
+  relleno(1);
+  gfx::BAR(mx - 143, y_botones(false), mx - 15, y_botones(false) + ALTO_BOTON);
+  gfx::BAR(mx - 143, pie_cartel(false) - alto_cartel(), mx - 15, pie_cartel(false));
+  disposicion.compacta = true;
+  poner_botones(true);
+  WRITECARTEL();
+  P->REDIBUJAR();
+}
 
 }  // namespace
+
+const std::string& TEXTO_DE_ESPERA() {
+  static const std::string texto = "Espera un cambio";
+  return texto;
+}
+
+void AVISO_DE_ESPERA(bool mostrar) {
+  if (CONTROLES == nullptr) return;
+  gfx::TextSettingsType guardado;
+  gfx::GETTEXTSETTINGS(guardado);
+  gfx::ViewPortType vista;
+  gfx::GETVIEWSETTINGS(vista);
+  const int color = gfx::GETCOLOR();
+  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  estilo_panel();
+  gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
+  const int mx = gfx::GETMAXX();
+  const int h = gfx::TEXTHEIGHT("H");
+  // Between the buttons and the caption; pressed down, in the caption's place for a while.
+  const int y1 = disposicion.compacta ? pie_cartel(true) - h : y_botones(false) + ALTO_BOTON + 4;
+  relleno(1);
+  gfx::BAR(mx - 143, y1, mx - 15, y1 + h);
+  if (mostrar) {
+    gfx::SETCOLOR(15);
+    gfx::OUTTEXTXY(mx - 79, y1, TEXTO_DE_ESPERA());
+  } else if (disposicion.compacta) {
+    WRITECARTEL();
+  }
+  gfx::SETCOLOR(color);
+  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
+  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
+  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
+}
+
+bool PANEL_CABE() { return disposicion.fondo + HOLGURA < y_botones(true); }
+
+int32_t ALTO_NECESARIO() {
+  // The lowest row, the gap, the buttons and the caption pressed down, and the frame.
+  return disposicion.fondo + HOLGURA + 1 + (gfx::GETMAXY() - y_botones(true)) + 1;
+}
+
+int32_t RENGLON_MAS_BAJO() { return disposicion.renglon; }
 
 void PPAUSA() {
   gfx::SOUND(1000, 40);
@@ -973,6 +1111,10 @@ std::vector<std::string> lineas_de_ayuda() {
       fila("F11", "pantalla completa / ventana"),
       fila("F12", "guarda la pantalla en"),
       fila("", gfx::screenshot_folder()),
+      "Pantallas",
+      fila("\"Espera un cambio\"", "la pantalla queda quieta hasta que"),
+      fila("", "cambie un control (no est\xA0 detenida)"),
+      fila("nota", "se cierra con una tecla o el bot\xA2n derecho"),
       "Una tecla o un bot\xA2n del rat\xA2n cierra esta ventana.",
   };
 }
@@ -1000,12 +1142,11 @@ void WRITECARTEL() {
   // Bottom-aligned: the text fills the rectangle cleared for it.
   gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
   const int mx = gfx::GETMAXX();
-  const int my = gfx::GETMAXY();
   const int w = gfx::TEXTWIDTH(texto);
   const int h = gfx::TEXTHEIGHT("H");
   const int x1 = mx - w - 44;
   const int x2 = mx - 44;
-  const int y2 = my - h - 33;
+  const int y2 = pie_cartel(disposicion.compacta);
   const int y1 = y2 - h;
   limpiar_rectangulo(x1, y1, x2, y2);
   const int color = gfx::GETCOLOR();
@@ -1042,10 +1183,13 @@ void INIT() {
     USRINICIO = filusr::INICIO;
     filusr::INICIO = UCNTRLINICIO;
   }
+  disposicion = Disposicion{};
   INSERT(TCTRLBOTON::INIT(mx - 138, 14, mx - 18, 56, "", CREDITOS));
   boton_pausa = new BotonPausa(mx - 138, my - 100, mx - 78, my - 88, " PAUSA", PPAUSA);
   INSERT(boton_pausa);
-  INSERT(TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", SALIR));
+  boton_salir = TCTRLBOTON::INIT(mx - 69, my - 100, mx - 15, my - 88, " SALIR", SALIR);
+  INSERT(boton_salir);
+  disposicion.lista = true;
 }
 
 void REINICIAR() {
@@ -1054,6 +1198,8 @@ void REINICIAR() {
   CONTROLES = nullptr;
   DISPLAYS = nullptr;
   boton_pausa = nullptr;
+  boton_salir = nullptr;
+  disposicion = Disposicion{};
   USRINICIO = nullptr;
   USRPESCA = nullptr;
   INTERLINEADO = 2.0;

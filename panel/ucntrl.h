@@ -19,6 +19,8 @@ namespace ucntrl {
 constexpr int32_t ALTORENGLON = 43;
 constexpr int32_t Y_PRIMER_RENGLON = 60;
 constexpr int32_t y_renglon(int32_t renglon) { return Y_PRIMER_RENGLON + ALTORENGLON * renglon; }
+// Lines below its row's top that a three-line text block's bar reaches.
+constexpr int32_t ALTO_TEXTO_DEL_PANEL = 40;
 
 // ---------------------------------------------------------------- [events]
 enum TMOUSEEVENT : uint8_t {
@@ -347,6 +349,20 @@ void WRITECARTEL();
 // The caption's text (code page 437).
 const std::string& texto_cartel();
 
+// ---------------------------------------------------------------- [layout]
+// " PAUSA", " SALIR" and the credit caption stand below the rows as laid out for 600
+// lines; on a canvas where a row reaches down to them they are pressed down to the
+// panel's bottom frame. Whether the rows inserted so far fit above them even so (nothing
+// on the panel overlaps), the canvas height that would hold them, and the lowest row.
+bool PANEL_CABE();
+// A held screen (it redraws only when a control changes) says so in the panel column, in
+// white between the buttons and the caption (pressed down: in the caption's place while
+// it holds): TEXTO_DE_ESPERA. False clears it (and puts the caption back).
+void AVISO_DE_ESPERA(bool mostrar);
+const std::string& TEXTO_DE_ESPERA();
+int32_t ALTO_NECESARIO();
+int32_t RENGLON_MAS_BAJO();
+
 // ---------------------------------------------------------------- [keyboard]
 // Keys the panel itself takes (every other character goes to the controls' ACTUARONKEY):
 //   Down arrow, Tab        focus to the next operable control (top to bottom, wrapping:
@@ -364,10 +380,12 @@ const std::string& texto_cartel();
 //   F1 or ?                the help window (every key and mouse action)
 //   T or t                 theory beside the measurement: MOSTRAR_TEORIA, if installed
 //   Esc                    hide the focus
-// Other extended keys do nothing. When Enter, Space, F1 or ? opens a modal window (help,
-// credits, or a note that a procedure shows), the key that closes it is dropped, so that
-// it does not open the window again; opened by the mouse, the closing key is left for
-// the next poll. The focus is shown as a yellow frame round the control,
+// Other extended keys do nothing. When Enter, Space, F1, ? or T opens a modal window (help,
+// the formulas, credits, or a note that a procedure shows), a closing key that would open
+// it again (the same key: F1 or ? for the help, T for the formulas, Enter or Space for a
+// button) is dropped; any other closing key also acts as it does in a poll, so that no
+// keypress is lost (an arrow closes the formulas and steps the control). Opened by the
+// mouse, the closing key is left for the next poll. The focus is shown as a yellow frame round the control,
 // drawn only once a key has moved it; the pixels under the frame come back when it moves.
 namespace tecla {
 constexpr char EXTENDIDA = '\0';  // prefix of a key without a character

@@ -87,6 +87,22 @@ TEST(CliValues, KeepsWhatWasAsked) {
   EXPECT_EQ(o.alto, 768);
 }
 
+// A label may hold '=' (" Id=Cte"): the value is the number after the last one; a label in
+// UTF-8 ("α") is kept as typed.
+TEST(CliValues, SetSplitsAtTheLastEqualsSign) {
+  cli::Opciones o;
+  std::string error;
+  ASSERT_TRUE(cli::ANALIZAR({"--run", "U_4_FALLA", "--headless", "--set", "Id=Cte=4", "--set", "\xCE\xB1=30"}, o, error))
+      << error;
+  ASSERT_EQ(o.sets.size(), 2u);
+  EXPECT_EQ(o.sets[0].first, "Id=Cte");
+  EXPECT_DOUBLE_EQ(o.sets[0].second, 4.0);
+  EXPECT_EQ(o.sets[1].first, "\xCE\xB1");
+  EXPECT_DOUBLE_EQ(o.sets[1].second, 30.0);
+  EXPECT_FALSE(cli::ANALIZAR({"--run", "X", "--set", "Id=Cte="}, o, error));
+  EXPECT_NE(error.find("VAR=VALUE"), std::string::npos) << error;
+}
+
 TEST(CliValues, KeepsTheScale) {
   cli::Opciones o;
   std::string error;

@@ -76,8 +76,10 @@ TEST_P(Columnas, CadaColumnaTieneNombreYUnidadYCadaFormulaSuMedida) {
   ASSERT_TRUE(std::getline(in, cabecera)) << "no CSV from " << GetParam();
   const std::vector<std::string> col = separar(cabecera, ',');
   ASSERT_GE(col.size(), 2u);
-  EXPECT_EQ(col[0], "time_s");
-  EXPECT_EQ(col[1], "angle_deg");
+  // A unit without engine writes the line it draws, over the current instead of time.
+  const bool estatica = GetParam() == "U_4_CARAC1" || GetParam() == "U_4_CARAC2";
+  EXPECT_EQ(col[0], estatica ? "Id [A]" : "time_s");
+  EXPECT_EQ(col[1], estatica ? "Ud [V]" : "angle_deg");
   // "name [unit]", the name a student can read ("ch3" is the channel's number, not a
   // name), each name once (a named channel writes one value per step).
   const std::regex nombrada(R"(([^ ,\[\]]+) \[[^\[\],]+\])");

@@ -18,6 +18,8 @@
 #include "app/arranque.h"
 #include "app/cli.h"
 #include "engine/filusr.h"
+#include "experiments/ch4/u_4_modinv.h"
+#include "experiments/ch5/u_zarvel55.h"
 #include "experiments/common/protocolo.h"
 #include "experiments/common/registro.h"
 #include "gfx/graph.h"
@@ -144,6 +146,80 @@ TEST_F(Regreso, LeavingWithSalirOrTheCloseButtonReturnsFromTheRunProcedure) {
   EXPECT_EQ(polls_pausa, 51);
   EXPECT_EQ(filusr::PESCA, nullptr);
   EXPECT_FALSE(ucntrl::PAUSA);
+}
+
+// An interactive run left in an abnormal state: `guion(poll)` is called at every poll of
+// the kit (counted from 1; notes and the pause poll too) until it asks to close the window.
+void dejar_en(const std::string& unidad, const std::function<bool(int)>& guion) {
+  protocolo::REINICIAR();
+  gfx::configure({gfx::Backend::Headless, 800, 600, false});
+  static int polls = 0;
+  static const std::function<bool(int)>* g = nullptr;
+  polls = 0;
+  g = &guion;
+  gfx::headless::set_poll_hook([] {
+    if ((*g)(++polls)) gfx::headless::request_close();
+  });
+  registro::BUSCAR(unidad)->run();
+  gfx::headless::set_poll_hook({});
+}
+
+// Every simulation, started after one was left in the middle of a commutation failure, in
+// a hold, with its controls moved or paused, runs as the first run of a fresh process did.
+TEST_F(Regreso, EverySimulationStartsFreshAfterOneLeftInAnAbnormalState) {
+  std::vector<std::string> unidades;
+  for (const registro::Simulacion& s : registro::SIMULACIONES()) unidades.push_back(s.unidad);
+  std::vector<Corrida> frescas;
+  for (const std::string& u : unidades) frescas.push_back(una_corrida(u));
+  struct Estado {
+    const char* nombre;
+    std::function<void()> dejar;
+  };
+  const Estado estados[] = {
+      {"a commutation failure being reported",
+       [] {
+         bool en_falla = false;
+         dejar_en("U_4_MODINV", [&](int poll) {
+           if (poll == 50) protocolo::FIJAR("ALPHA", 170.0);
+           en_falla = en_falla || U_4_MODINV::FALLA;
+           return en_falla && poll > 3000;
+         });
+         EXPECT_TRUE(en_falla) << "the inverter was left failing";
+       }},
+      {"a held screen",
+       [] {
+         dejar_en("U_ZARVEL55", [](int poll) { return poll > 200 && U_ZARVEL55::LOOP_NUEVO_VALOR; });
+       }},
+      {"controls moved",
+       [] {
+         dejar_en("U_ZARVEL35", [](int poll) {
+           if (poll == 100) {
+             protocolo::FIJAR("ALPHA", 90.0);
+             protocolo::FIJAR("LCARGA", 50.0);
+           }
+           return poll == 3000;
+         });
+       }},
+      {"paused",
+       [] {
+         bool pausada = false;
+         dejar_en("U_ZARVEL37", [&](int poll) {
+           if (poll == 100) gfx::headless::push_key('p');
+           pausada = pausada || ucntrl::PAUSA;
+           return pausada && poll > 400;
+         });
+         EXPECT_TRUE(pausada);
+       }},
+  };
+  for (const Estado& e : estados) {
+    for (size_t i = 0; i < unidades.size(); ++i) {
+      SCOPED_TRACE(unidades[i] + " after " + e.nombre);
+      e.dejar();
+      const Corrida despues = una_corrida(unidades[i]);
+      EXPECT_EQ(despues.lecturas, frescas[i].lecturas);
+      EXPECT_TRUE(despues.png == frescas[i].png) << "the first-sweep pictures differ";
+    }
+  }
 }
 
 // Resident memory of the process, in kB.

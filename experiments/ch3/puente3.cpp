@@ -482,7 +482,12 @@ double SOLAPE_DEL_PANEL(double ALPHA, double COSENO) {
 }
 
 double REDUCCION_POR_SOLAPE(int h, double alpha, double u) {
-  if (u <= 0.0) return 1.0;
+  // F tends to 1 as u goes to 0 (numerator and denominator both go as u sin alpha, as u^2
+  // at alpha = 0). Below a thousandth of a degree, the overlap left by rounding in an
+  // arc cosine without inductance, the quotient of two vanishing terms is noise (0/0 at
+  // 1e-14 degrees), while the limit is off by less than 1e-7.
+  if (std::isnan(u)) return u;  // a commutation that cannot complete
+  if (u < 1e-3) return 1.0;
   const double a = alpha * SEXRAD, m = u * SEXRAD;
   const double A = h == 1 ? m / 2.0 : std::sin((h - 1) * m / 2.0) / (h - 1);
   const double B = std::sin((h + 1) * m / 2.0) / (h + 1);

@@ -4,6 +4,9 @@
 #include "experiments/ch4/carac4.h"
 
 #include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
 
 #include "experiments/ch4/puente4.h"
 #include "experiments/common/protocolo.h"
@@ -36,6 +39,32 @@ int32_t rnd(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 double altura(double ud) { return ORIGENY - ud * PIXELES_POR_VOLTIO; }
 
 void XXXX() {}
+
+// The inputs of the last drawing, for the CSV of what is on the sheet.
+struct Entradas {
+  bool dibujada = false;
+  double alfa = 0, r = 0, l = 0, id = 0, id_max = 0;
+};
+Entradas ultima;
+
+// The characteristic drawn, in physical units: Ud at every tenth of an ampere (the Id
+// control's step) from 0 to Id max, the working point marked in its own column.
+std::string tabla_de_la_caracteristica() {
+  std::ostringstream out;
+  out << "Id [A],Ud [V],trabajo [-]\n" << std::setprecision(10);
+  if (!ultima.dibujada) return out.str();
+  const int pasos = static_cast<int>(std::lround(ultima.id_max / 0.1));
+  const int trabajo = static_cast<int>(std::lround(ultima.id / 0.1));
+  for (int k = 0; k <= pasos; ++k) {
+    const double id = k * 0.1;
+    out << id << "," << UD_DE(ultima.alfa, ultima.l, ultima.r, id) << "," << (k == trabajo ? 1 : 0) << "\n";
+  }
+  // A working point off the grid of the steps (a value set between them) gets its row.
+  if (std::abs(trabajo * 0.1 - ultima.id) > 1e-9) {
+    out << ultima.id << "," << UD_DE(ultima.alfa, ultima.l, ultima.r, ultima.id) << ",1\n";
+  }
+  return out.str();
+}
 
 }  // namespace
 
@@ -80,6 +109,7 @@ double CAIDA_EN_PIXELES(Variante v, double R, double L, double I) {
 
 Dibujo GRAFICAR(Variante v, double ALFA, double R, double L, double ID, double ID_MAX, double GAMA_MIN) {
   const bool convertidor = v == Variante::CONVERTIDOR;
+  ultima = {true, ALFA, R, L, ID, ID_MAX};
   barra(91, 170, 360, convertidor ? 430 : 410, 15);
 
   // Axes.
@@ -159,6 +189,8 @@ Dibujo GRAFICAR(Variante v, double ALFA, double R, double L, double ID, double I
 
 void CORRER(void (*PESCA)(), void (*panel)()) {
   protocolo::GANCHOS(nullptr, nullptr, nullptr, XXXX, PESCA, protocolo::FIN_DIRECTO);
+  ultima = Entradas{};
+  protocolo::TABLA_CSV(tabla_de_la_caracteristica);
   ucntrl::INIT();
   panel();
   protocolo::PASEO_SIN_MOTOR();

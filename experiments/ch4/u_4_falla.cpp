@@ -245,6 +245,9 @@ void RUN_4_FALLA() {
   // Gama have no value while the commutation cannot complete, the failure of the dip.
   puente4::TEORIA_INVERSOR(ALPHA, L_CONMU, [] { return INTENSIDAD; }, "I = i_carga", TENSION);
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
+  // The user's controls appear once the supply is back (CREAR_CONTROLES, at 55 ms).
+  for (const auto& [nombre, etiqueta] : {std::pair{"L_CONMU", " L_CONMU"}, {"TENSION", " V_Fase"}, {"ID", " Id=Cte"}})
+    protocolo::PARAMETRO_TARDIO(nombre, etiqueta, 3, "once the supply is back, at 55 ms");
   ucntrl::INIT();
   DIBUS::INSIGNIA(gfx::GETMAXX() - 137, 14, "", 120, 42);
   puente4::TEXTO(0, "  INVERSOR A I=Cte. ", "        CARGA", "      R - L - E", true);

@@ -1,12 +1,14 @@
 // protocolo - the driver call shared by every simulation: batch runs (sweep count,
 // screenshot, CSV of the traced points), display pace in the window, parameters by name.
 //
-// Sections: [state] [parameters] [settle] [theory and csv names] [csv] [sweep observer]
+// Sections: [state] [settle] [theory and csv names] [csv] [sweep observer]
 //           [modal notes in batch runs] [driver call] [hold] [loop without engine]
 //           [read-outs] [ends]
 #include "experiments/common/protocolo.h"
+#include "experiments/common/parametros.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,12 +40,6 @@ namespace {
 
 Lote lote;
 
-struct Parametro {
-  std::string nombre;
-  double* variable;
-};
-std::vector<Parametro> parametros;
-
 filusr::EXTPROC pesca_servida = nullptr;  // the panel's per-step hook, wrapped below
 int barridos_hechos = 0;
 bool barrido_terminando = false;  // the step being served ends a sweep
@@ -55,22 +51,32 @@ bool reloj_en_marcha = false;
 
 long polls_sin_paso = 0;  // polls since the last accepted step (batch runs)
 
-bool igual_sin_mayusculas(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+using parametros::recortado;
 
-std::string recortado(const std::string& s) {
-  const auto no_blanco = [](unsigned char c) { return c != ' ' && c != '\t'; };
-  auto b = std::find_if(s.begin(), s.end(), no_blanco);
-  auto e = std::find_if(s.rbegin(), s.rend(), no_blanco).base();
-  return b < e ? std::string(b, e) : std::string();
-}
+// The drawing settings in force (viewport, text style and justification, colour), kept
+// while something is drawn over the whole screen and put back when it is done.
+class AjustesDeDibujo {
+ public:
+  AjustesDeDibujo() {
+    gfx::GETVIEWSETTINGS(vista_);
+    gfx::GETTEXTSETTINGS(texto_);
+    color_ = gfx::GETCOLOR();
+    gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  }
+  AjustesDeDibujo(const AjustesDeDibujo&) = delete;
+  AjustesDeDibujo& operator=(const AjustesDeDibujo&) = delete;
+  ~AjustesDeDibujo() {
+    gfx::SETCOLOR(color_);
+    gfx::SETTEXTSTYLE(texto_.font, texto_.direction, texto_.charsize);
+    gfx::SETTEXTJUSTIFY(texto_.horiz, texto_.vert);
+    gfx::SETVIEWPORT(vista_.x1, vista_.y1, vista_.x2, vista_.y2, vista_.clip);
+  }
+
+ private:
+  gfx::ViewPortType vista_;
+  gfx::TextSettingsType texto_;
+  int color_ = 0;
+};
 
 }  // namespace
 
@@ -90,88 +96,6 @@ void pesca_del_experimento_medida() {
 }  // namespace
 
 Tiempos& TIEMPOS() { return tiempos; }
-
-// ---------------------------------------------------------------- [parameters]
-void PARAMETRO(const char* nombre, double& variable) {
-  for (auto& p : parametros) {
-    if (igual_sin_mayusculas(p.nombre, nombre)) {
-      p.variable = &variable;
-      return;
-    }
-  }
-  parametros.push_back({nombre, &variable});
-}
-
-namespace {
-
-// The operable control bound to a variable, or null.
-ucntrl::TCTRLBOTONVAR* control_de(const double* variable) {
-  if (ucntrl::CONTROLES == nullptr) return nullptr;
-  for (ucntrl::PCTRL c : ucntrl::CONTROLES->LISTA) {
-    if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c); v != nullptr && v->PVAR == variable) return v;
-  }
-  return nullptr;
-}
-
-// The operable control whose label reads NAME (blanks around the label ignored), or null.
-ucntrl::TCTRLBOTONVAR* control_rotulado(const std::string& nombre) {
-  if (ucntrl::CONTROLES == nullptr) return nullptr;
-  for (ucntrl::PCTRL c : ucntrl::CONTROLES->LISTA) {
-    if (auto* v = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(c); v != nullptr) {
-      if (igual_sin_mayusculas(recortado(v->TEXTO1), nombre)) return v;
-    }
-  }
-  return nullptr;
-}
-
-[[noreturn]] void parametro_desconocido(const std::string& nombre) {
-  const std::string conocidos = NOMBRES_DE_PARAMETROS();
-  std::cerr << "zarvel: --set: this simulation has no parameter '" << nombre << "'"
-            << (conocidos.empty() ? std::string(" (it has none)") : " (it has: " + conocidos + ")") << "\n";
-  std::exit(2);
-}
-
-// The control named as for "--set", or null.
-ucntrl::TCTRLBOTONVAR* control_llamado(const std::string& nombre) {
-  ucntrl::TCTRLBOTONVAR* control = nullptr;
-  for (const auto& p : parametros) {
-    if (igual_sin_mayusculas(p.nombre, nombre)) control = control_de(p.variable);
-  }
-  return control != nullptr ? control : control_rotulado(nombre);
-}
-
-// Sets a control as if the user had stepped it to VALUE (display units), clamped.
-void fijar(const std::string& nombre, double valor) {
-  ucntrl::TCTRLBOTONVAR* control = control_llamado(nombre);
-  if (control == nullptr) parametro_desconocido(nombre);
-  const double minimo = control->minimo();
-  const double maximo = control->maximo();
-  double v = valor;
-  if (!(v >= minimo)) v = minimo;  // NaN goes to the minimum too
-  if (v > maximo) v = maximo;
-  if (v != valor) {
-    std::cerr << "zarvel: warning: " << nombre << "=" << valor << " is outside " << minimo << " .. " << maximo
-              << "; using " << v << "\n";
-  }
-  control->FIJAR(v);
-}
-
-}  // namespace
-
-void FIJAR(const std::string& nombre, double valor) { fijar(nombre, valor); }
-
-bool CONTROL(const std::string& nombre, Control& control) {
-  const ucntrl::TCTRLBOTONVAR* c = control_llamado(nombre);
-  if (c == nullptr) return false;
-  control = {c->minimo(), c->maximo(), c->VALOR, c->DECI, recortado(c->TEXTO1), recortado(c->TEXTO2)};
-  return true;
-}
-
-std::string NOMBRES_DE_PARAMETROS() {
-  std::string nombres;
-  for (const auto& p : parametros) nombres += (nombres.empty() ? "" : ", ") + p.nombre;
-  return nombres;
-}
 
 // ---------------------------------------------------------------- [settle]
 namespace {
@@ -272,12 +196,7 @@ bool asentada(const Seguida& l) {
 void mostrar_aviso_de_estabilizacion() {
   static const std::string linea1 = "Buscando el r\x82gimen permanente...";
   static const std::string linea2 = "(una tecla o un clic lo detiene)";
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::TextSettingsType texto;
-  gfx::GETTEXTSETTINGS(texto);
-  const int color = gfx::GETCOLOR();
-  gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
+  const AjustesDeDibujo ajustes;
   gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
   gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
   const int alto = gfx::TEXTHEIGHT("H");
@@ -296,10 +215,6 @@ void mostrar_aviso_de_estabilizacion() {
   gfx::OUTTEXTXY(cx, y1 + 10 + alto, linea2);
   gfx::present();
   gfx::PUTIMAGE(x1, y1, fondo.data(), gfx::COPYPUT);
-  gfx::SETCOLOR(color);
-  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
-  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
 }
 
 void empezar_estabilizacion() {
@@ -397,6 +312,7 @@ namespace {
 
 std::vector<Teoria> teorias;
 
+std::function<std::string()> tabla_csv;  // the drawing of a unit without engine
 
 // The T key: the formulas beside the measured values, in the help's modal window (its
 // own text style, sized to the lines and centred; "label = formula" as headings).
@@ -451,16 +367,35 @@ std::vector<std::string> LINEAS_DE_TEORIA() {
     if (de_ondas) medida = &medida_de_ondas;
     const int decimales = medida != nullptr ? medida->decimales : 2;
     const std::string unidad = medida != nullptr && !medida->unidad.empty() ? " " + medida->unidad : "";
-    out.push_back(t.etiqueta + " = " + t.formula);
+    out.push_back(ENCABEZADO_DE_TEORIA(t.etiqueta, t.formula));
     out.push_back("   teor\xa1" "a " + VALOR_DE_TEORIA(t.valor(), decimales) + unidad + "   medido " +
                   (medida != nullptr ? recortado(ucntrl::formato(medida->valor, 0, decimales)) + unidad : "-"));
   }
   return out;
 }
 
+std::string ENCABEZADO_DE_TEORIA(const std::string& etiqueta, const std::string& formula) {
+  // An equation that holds the label before its first '=' (cos(α+u) = ... for u) defines
+  // it implicitly: "u = cos(α+u) = ..." would say u equals a cosine.
+  // The label's name is its first word ("u" of "u. comm.").
+  const std::string izquierda = formula.substr(0, std::min(formula.find('='), formula.find(',')));
+  const auto letra = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const std::string nombre = etiqueta.substr(0, std::find_if_not(etiqueta.begin(), etiqueta.end(), letra) - etiqueta.begin());
+  for (size_t p = izquierda.find(nombre); !nombre.empty() && p != std::string::npos;
+       p = izquierda.find(nombre, p + 1)) {
+    const size_t fin = p + nombre.size();
+    if ((p == 0 || !letra(izquierda[p - 1])) && (fin >= izquierda.size() || !letra(izquierda[fin]))) {
+      return etiqueta + " de " + formula;
+    }
+  }
+  return etiqueta + " = " + formula;
+}
+
 std::string VALOR_DE_TEORIA(double valor, int decimales) {
   return std::isfinite(valor) ? recortado(ucntrl::formato(valor, 0, decimales)) : "-";
 }
+
+void TABLA_CSV(std::function<std::string()> tabla) { tabla_csv = std::move(tabla); }
 
 void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unidad, double escala,
                double desplazamiento) {
@@ -476,6 +411,7 @@ std::string CABECERA_CSV(int32_t canal, int ocurrencia) {
 }
 
 void OLVIDAR_TEORIA_Y_CANALES() {
+  tabla_csv = nullptr;
   teorias.clear();
   canales::olvidar();
   ucntrl::MOSTRAR_TEORIA = nullptr;
@@ -590,10 +526,83 @@ bool guardar_png(const std::string& camino) {
   return lote.guardar_png ? lote.guardar_png(camino) : gfx::save_png(camino);
 }
 
-void capturar_ultimo_barrido() {
-  if (captura_hecha || estabilizacion.activa || !lote.activo || lote.png.empty()) return;
-  captura_hecha = true;
-  if (!guardar_png(lote.png)) std::exit(1);
+// ---------------------------------------------------------------- [instant of the last sweep]
+// The picture, the printed read-outs and the formulas' values of a batch run are of one
+// instant, the end of the last sweep: the screen as it stood when its first traced frame
+// was about to be cleared (the traces complete), and the read-outs once the unit has
+// closed the sweep (its means and spectra done), with the time read at the step that
+// ended it, not after the unit wrapped it round to the next sweep's start.
+struct Rectangulo {
+  int32_t x1, y1, x2, y2;
+};
+struct Instante {
+  double t_fin = 0;                  // the time of the step that ended the last sweep
+  std::vector<uint8_t> pantalla;     // the screen before its traced frames were cleared
+  std::vector<Rectangulo> sin_trazos;  // frames without traces then (spectra, redrawn at the end)
+  bool tomado = false;               // the read-outs below are those printed
+  std::vector<Lectura> lecturas;
+};
+Instante instante;
+
+// The whole screen, kept before the end of the last sweep clears its traces.
+void guardar_pantalla() {
+  if (!instante.pantalla.empty() || lote.png.empty()) return;
+  {
+    const AjustesDeDibujo ajustes;
+    instante.pantalla.resize(gfx::IMAGESIZE(0, 0, gfx::GETMAXX(), gfx::GETMAXY()));
+    gfx::GETIMAGE(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), instante.pantalla.data());
+  }
+  instante.sin_trazos.clear();
+  for (int32_t c = 0; c <= traxp::NCANALESMAX; ++c) {
+    const traxp::CUADRO& m = traxp::CANAL[c];
+    if (m.XP2 > m.XP1 && m.YP2 > m.YP1 && !marco_con_trazos(c)) instante.sin_trazos.push_back({m.XP1, m.YP1, m.XP2, m.YP2});
+  }
+}
+
+// Every read-out written anew with its value now, 0 included (the panel leaves a value
+// that never left 0 blank; the printout shows it, and so must the picture).
+void escribir_todas_las_lecturas() {
+  if (ucntrl::DISPLAYS == nullptr) return;
+  for (ucntrl::PCTRL c : ucntrl::DISPLAYS->LISTA) {
+    if (auto* d = dynamic_cast<ucntrl::TCTRLVER2VAR*>(c)) {
+      d->VALOR_MOSTRADO1 = std::numeric_limits<double>::quiet_NaN();
+      d->VALOR_MOSTRADO2 = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  const AjustesDeDibujo ajustes;
+  ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
+}
+
+// The instant taken: the kept screen back, the read-outs written at the sweep's end, the
+// picture written, and the read-outs kept for the printout.
+void tomar_instante() {
+  if (instante.tomado || !lote.activo) return;
+  const double t = variable::T;
+  variable::T = instante.t_fin;
+  if (!instante.pantalla.empty()) {
+    const AjustesDeDibujo ajustes;
+    // The frames without traces keep what the end of the sweep drew in them (its spectra).
+    std::vector<std::vector<uint8_t>> ahora;
+    for (const Rectangulo& r : instante.sin_trazos) {
+      ahora.emplace_back(gfx::IMAGESIZE(r.x1, r.y1, r.x2, r.y2));
+      gfx::GETIMAGE(r.x1, r.y1, r.x2, r.y2, ahora.back().data());
+    }
+    gfx::PUTIMAGE(0, 0, instante.pantalla.data(), gfx::COPYPUT);
+    for (size_t k = 0; k < ahora.size(); ++k) {
+      gfx::PUTIMAGE(instante.sin_trazos[k].x1, instante.sin_trazos[k].y1, ahora[k].data(), gfx::COPYPUT);
+    }
+  }
+  escribir_todas_las_lecturas();
+  if (!lote.png.empty() && !captura_hecha) {
+    captura_hecha = true;
+    if (!guardar_png(lote.png)) std::exit(1);
+  }
+  // The formulas follow the settings, which stay as they are from here to the printout.
+  instante.lecturas = LECTURAS();
+  instante.tomado = true;
+  variable::T = t;
+  instante.pantalla.clear();
+  instante.pantalla.shrink_to_fit();
 }
 
 // The first frame with traces cleared at the end of the last sweep: the screen is then
@@ -612,7 +621,7 @@ void tomar_barrido_completo() {
 void antes_de_borrar(int32_t canal) {
   if (!barrido_terminando || !marco_con_trazos(canal)) return;
   tomar_barrido_completo();
-  if (barridos_hechos + 1 == lote.barridos) capturar_ultimo_barrido();
+  if (barridos_hechos + 1 == lote.barridos && !estabilizacion.activa && lote.activo) guardar_pantalla();
 }
 
 }  // namespace
@@ -652,6 +661,7 @@ void pesca_observada() {
   if (estabilizacion.pedida) empezar_estabilizacion();
   const bool estabilizando = estabilizacion.activa;
   barrido_terminando = variable::T >= variable::TFINAL;
+  if (barrido_terminando) instante.t_fin = variable::T;
   if (lote.activo) registro_csv.activo = !estabilizando && barridos_hechos + 1 == lote.barridos;
   // The point is shown when its time in the sweep comes (before the sweep's end wraps T).
   if (gfx::paced() && !estabilizando) marcar_paso();
@@ -691,7 +701,7 @@ void pesca_observada() {
   }
   if (!lote.activo) return;
   if (barridos_hechos >= lote.barridos) {
-    capturar_ultimo_barrido();  // a unit that cleared no traced frame at its end
+    tomar_instante();
     escribir_csv_o_terminar(registro_csv);
     registro_csv.activo = false;
     simul4::request_stop();
@@ -786,8 +796,33 @@ void BORRAR_CANALES(int32_t ultimo, int fondo, std::initializer_list<int32_t> si
   }
 }
 
+namespace {
+
+// A panel whose rows do not fit the canvas, even with the buttons pressed down, is not run:
+// standard error says what canvas would hold it; a batch run ends with exit code 2 (the
+// command line asked for the canvas), the window shows the same in a note and the run ends.
+bool panel_sin_lugar() {
+  if (ucntrl::CONTROLES == nullptr || ucntrl::PANEL_CABE()) return false;
+  const int alto = ucntrl::ALTO_NECESARIO();
+  const int ancho = std::max(gfx::GETMAXX() + 1, alto * 4 / 3);
+  std::cerr << "zarvel: the canvas " << gfx::GETMAXX() + 1 << "x" << gfx::GETMAXY() + 1
+            << " is too small for this simulation's panel: its row " << ucntrl::RENGLON_MAS_BAJO()
+            << " needs a canvas " << alto << " lines tall (--canvas " << ancho << "x" << alto
+            << " or larger; 800x600 holds every simulation)\n";
+  if (lote.activo) std::exit(2);
+  DIBUS::PONER_VENTANA(40, 100, 440, 180, "  El panel de esta simulaci\xA2n no cabe",
+                       "  en una pantalla de " + std::to_string(gfx::GETMAXY() + 1) + " l\xA1neas:",
+                       "  necesita " + std::to_string(alto) + " (--canvas 800x600 o mayor).",
+                       "  Una tecla o el bot\xA2n derecho la cierra.");
+  simul4::request_stop();  // the run procedure ends as when left
+  return true;
+}
+
+}  // namespace
+
 void PASEO() {
-  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  if (panel_sin_lugar()) return;
+  for (const auto& [nombre, valor] : lote.sets) parametros::fijar(nombre, valor, true);
   if (lote.despues_de_fijar) lote.despues_de_fijar();
   pesca_servida = filusr::PESCA;
   filusr::PESCA = pesca_observada;
@@ -796,6 +831,7 @@ void PASEO() {
   std::fill(trazados.begin(), trazados.end(), false);
   reloj_en_marcha = false;
   registro_csv = Registro{};
+  instante = Instante{};
   estabilizacion = Estabilizacion{};
   barridos_de_la_ultima = 0;
   estabilizacion.pedida = lote.activo && lote.estabilizar;
@@ -834,6 +870,8 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
   if (observador_de_barridos && sin_cambio()) observador_de_barridos(barridos_hechos + 1);
   BANDERA = true;
   while (sin_cambio() && !simul4::stop_requested()) {
+    // Drawn at every poll: a repaint of the window (a change of size) brings it back.
+    ucntrl::AVISO_DE_ESPERA(true);
     if (pesca_servida != nullptr) pesca_servida();
     estabilizacion.pedida = false;
     // Between polls the window stays live and nothing spins: about 100 polls a second
@@ -841,14 +879,19 @@ void RETENER(bool& BANDERA, bool (*sin_cambio)()) {
     gfx::DELAY(10);
   }
   BANDERA = false;
+  ucntrl::AVISO_DE_ESPERA(false);
   // The sweep clock takes up the pace from here instead of rushing to catch up.
   reloj_en_marcha = false;
 }
 
 // ---------------------------------------------------------------- [loop without engine]
 void PASEO_SIN_MOTOR() {
-  for (const auto& [nombre, valor] : lote.sets) fijar(nombre, valor);
+  if (panel_sin_lugar()) return;
+  for (const auto& [nombre, valor] : lote.sets) parametros::fijar(nombre, valor, true);
   if (lote.despues_de_fijar) lote.despues_de_fijar();
+  captura_hecha = false;
+  instante = Instante{};
+  registro_csv = Registro{};
   const bool sin_ventana = lote.activo && gfx::configuration().backend == gfx::Backend::Headless;
   if (sin_ventana) gfx::headless::set_poll_hook(poll_en_lote);
   if (filusr::INICIO != nullptr) filusr::INICIO();
@@ -864,13 +907,25 @@ void PASEO_SIN_MOTOR() {
   if (!lote.activo || simul4::stop_requested()) return;
   // A few redraws are fewer polls than the panel waits between refreshes of its read-outs:
   // the picture and the printed values show the last redraw's.
-  if (ucntrl::DISPLAYS != nullptr) ucntrl::DISPLAYS->ACTUARONKEY(ucntrl::SIN_TECLA);
-  if (!lote.png.empty() && !guardar_png(lote.png)) std::exit(1);
-  escribir_csv_o_terminar(Registro{});
+  instante.t_fin = variable::T;
+  tomar_instante();
+  if (lote.csv.empty()) return;
+  if (!tabla_csv) {
+    std::cerr << "zarvel: --csv: this simulation traces nothing in time; " << lote.csv
+              << " has only the header\n";
+    escribir_csv_o_terminar(registro_csv);
+    return;
+  }
+  std::string por_que;
+  if (!gfx::write_file_replacing(lote.csv, tabla_csv(), por_que)) {
+    std::cerr << "zarvel: cannot write " << lote.csv << ": " << por_que << "\n";
+    std::exit(1);
+  }
 }
 
 // ---------------------------------------------------------------- [read-outs]
 std::vector<Lectura> LECTURAS() {
+  if (instante.tomado) return instante.lecturas;  // a finished batch run: its last sweep's end
   std::vector<Lectura> out;
   recorrer_lecturas([&out](const std::string& etiqueta, const double* valor, const std::string& unidad, int decimales) {
     out.push_back({recortado(etiqueta), *valor, recortado(unidad), decimales});
@@ -908,7 +963,7 @@ void REINICIAR() {
   ucntrl::REINICIAR();
   lote = Lote{};
   tiempos = Tiempos{};
-  parametros.clear();
+  parametros::olvidar();
   pesca_servida = nullptr;
   pesca_del_experimento = nullptr;
   barridos_hechos = 0;
@@ -917,6 +972,7 @@ void REINICIAR() {
   reloj_en_marcha = false;
   polls_sin_paso = 0;
   registro_csv = Registro{};
+  instante = Instante{};
 }
 
 }  // namespace protocolo

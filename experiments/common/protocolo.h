@@ -138,8 +138,16 @@ void PASEO_SIN_MOTOR();
 // to it. Call before PASEO (the run procedure's controls must exist by then).
 void PARAMETRO(const char* nombre, double& variable);
 
+// Names a control that the run creates only later (a scripted run that hands the panel to
+// the user at some point), with its label, the sweep from which it exists and when that is
+// in words: a "--set" of it waits until it appears, and a batch run too short to reach it is
+// refused with that explanation. Call before PASEO.
+void PARAMETRO_TARDIO(const char* nombre, const char* etiqueta, int barrido, const char* cuando);
+
 // Sets the panel control named as for "--set" (a PARAMETRO name or the control's label)
-// to VALUE in display units, clamped to its range, as if the user had stepped it there.
+// to VALUE in display units, clamped to its range (with a warning), as if the user had
+// stepped it there. Unlike a --set, which goes to the nearest value the control's steps
+// reach, a script may place it between steps (a limit computed to the hundredth).
 void FIJAR(const std::string& nombre, double valor);
 
 // The control named as for "--set": its limits, value, decimals, label and unit (display
@@ -212,6 +220,9 @@ const Teoria* TEORIA_DE(const std::string& etiqueta);
 // The lines of the T window: per formula, "label = formula", then its value and the
 // measured one with the read-out's unit and decimals (code page 437).
 std::vector<std::string> LINEAS_DE_TEORIA();
+// The heading of a formula in the T window: "label = formula", or "label de formula"
+// where the formula is an equation that holds the label on its left ("u de cos(α+u) = ...").
+std::string ENCABEZADO_DE_TEORIA(const std::string& etiqueta, const std::string& formula);
 // A formula's value as the T window and --theory print it: with the read-out's decimals,
 // or "-" where the formula has no value (past a limit it states, such as a commutation
 // that cannot complete).
@@ -227,7 +238,12 @@ void CANAL_CSV(int32_t canal, const std::string& nombre, const std::string& unid
 // The CSV header of a column: channel and occurrence (0: the first trace of a step).
 std::string CABECERA_CSV(int32_t canal, int ocurrencia);
 
-// Forgets every TEORIA and CANAL_CSV registration (a unit started again registers anew).
+// The CSV of a unit that runs no engine: it traces nothing in time, so it hands the table
+// of what it draws (the whole text, header line first). "--csv" writes it; a unit without
+// one gets the bare header, and standard error says that the unit traces nothing.
+void TABLA_CSV(std::function<std::string()> tabla);
+
+// Forgets every TEORIA, CANAL_CSV and TABLA_CSV registration (a unit started again registers anew).
 void OLVIDAR_TEORIA_Y_CANALES();
 
 }  // namespace protocolo

@@ -43,7 +43,7 @@ TEST_P(Recti, SolapamientoYTensionMedia) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Recti,
                          testing::Values(Caso{0, 1, true}, Caso{0, 30, true}, Caso{30, 30, true},
-                                         Caso{45, 50, true}, Caso{60, 30, true}, Caso{0, 100, true},
+                                         Caso{44, 50, true}, Caso{60, 30, true}, Caso{0, 100, true},
                                          Caso{90, 1, false}, Caso{90, 100, false}),
                          [](const testing::TestParamInfo<Caso>& i) {
                            return "alpha" + std::to_string(static_cast<int>(i.param.alpha)) + "_L" +

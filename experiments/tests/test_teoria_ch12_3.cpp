@@ -201,8 +201,8 @@ const Caso CASOS[] = {
     {"z11_u1_a150", "U_ZARVEL11", U_ZARVEL11::RUN_ZARVEL11, 2, {{"ALPHA", 150.0}}, "U1",
      [] { return u1_media_onda(150.0); }, [](double t) { return CARGA_11 * t; }, 0.6},
     {"diodos_ud", "U_2_DIODOS", U_2_DIODOS::RUN_2_DIODOS, 2, {}, "Ud_med.", [] { return UD_DIODOS; }, igual, 0.05},
-    {"z35_a75_l1", "U_ZARVEL35", U_ZARVEL35::RUN_ZARVEL35, 3, {{"ALPHA", 75.0}, {"LCARGA", 1.0}}, "Ud",
-     [] { return ud_carga_rl(75.0, 56.0, 0.001); }, igual, 2.0 + error_de_muestreo(512)},
+    {"z35_a76_l1", "U_ZARVEL35", U_ZARVEL35::RUN_ZARVEL35, 3, {{"ALPHA", 76.0}, {"LCARGA", 1.0}}, "Ud",
+     [] { return ud_carga_rl(76.0, 56.0, 0.001); }, igual, 2.0 + error_de_muestreo(512)},
     {"z35_a90_l50", "U_ZARVEL35", U_ZARVEL35::RUN_ZARVEL35, 3, {{"ALPHA", 90.0}, {"LCARGA", 50.0}}, "Ud",
      [] { return ud_carga_rl(90.0, 56.0, 0.05); }, igual, 2.0 + error_de_muestreo(512)},
     {"z35_a110_l20", "U_ZARVEL35", U_ZARVEL35::RUN_ZARVEL35, 3, {{"ALPHA", 110.0}, {"LCARGA", 20.0}}, "Ud",
@@ -215,8 +215,8 @@ const Caso CASOS[] = {
      [] { return id_carga_ler(78.4, 100.0, 0.2, 0.001); }, acercandose(4.0, 50, 0.2, 0.001), 0.1},
     {"z38_ud_a784", "U_ZARVEL38", U_ZARVEL38::RUN_ZARVEL38, 50, {}, "<Ud>",
      [] { return 100.0 + 0.001 * id_carga_ler(78.4, 100.0, 0.2, 0.001); }, igual, error_de_muestreo(128)},
-    {"z39_id_a897", "U_ZARVEL39", U_ZARVEL39::RUN_ZARVEL39, 75, {{"ALPHA", 89.7}}, "<iD>",
-     [] { return id_carga_ler(89.7, 0.0, 0.2, 0.001); }, acercandose(0.0, 75, 0.2, 0.001), 0.1},
+    {"z39_id_a90", "U_ZARVEL39", U_ZARVEL39::RUN_ZARVEL39, 75, {{"ALPHA", 90.0}}, "<iD>",
+     [] { return id_carga_ler(90.0, 0.0, 0.2, 0.001); }, acercandose(0.0, 75, 0.2, 0.001), 0.1},
     {"z39_id_a95", "U_ZARVEL39", U_ZARVEL39::RUN_ZARVEL39, 5, {{"ALPHA", 95.0}}, "<iD>",
      [] { return id_carga_ler(95.0, 0.0, 0.2, 0.001); }, igual, 0.1},
 };
@@ -455,7 +455,7 @@ const CasoCsv CSVS[] = {
      [](const Trazas& tr) { carga_ler(tr, 100.0); }},
     {"z38", U_ZARVEL38::RUN_ZARVEL38, {}, LINEAS + ",uL [V],uD [V],iD [A]",
      [](const Trazas& tr) { carga_ler(tr, 100.0); }},
-    {"z39", U_ZARVEL39::RUN_ZARVEL39, {{"ALPHA", 89.7}}, LINEAS + ",uL [V],uD [V],iD [A],iR [A],uR_ref [V]",
+    {"z39", U_ZARVEL39::RUN_ZARVEL39, {{"ALPHA", 89.8}}, LINEAS + ",uL [V],uD [V],iD [A],iR [A],uR_ref [V]",
      [](const Trazas& tr) {
        carga_ler(tr, 0.0);
        fase_r(tr, false);

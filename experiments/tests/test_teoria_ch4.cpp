@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -452,12 +453,46 @@ TEST(Csv, Hvdc) {
   }
 }
 
-// The static characteristics trace nothing: time and angle only.
-TEST(Csv, CaracteristicasSinTrazas) {
-  for (protocolo::RunProc run : {U_4_CARAC1::RUN_4_CARAC1, U_4_CARAC2::RUN_4_CARAC2}) {
+// The static characteristics trace nothing in time: their CSV is the line they draw, Ud
+// at every tenth of an ampere from 0 to Id max after Ud = 1.35 U cos alpha - (300 L + R) Id,
+// with the working point marked on its row alone.
+struct Caracteristica {
+  protocolo::RunProc run;
+  std::vector<std::pair<std::string, double>> sets;
+  double alpha, l_mh, r, id;  // the settings, in the control's units
+};
+
+TEST(Csv, CaracteristicasEscribenLaLineaDibujada) {
+  const Caracteristica casos[] = {
+      {U_4_CARAC1::RUN_4_CARAC1, {}, 0.0, 25.0, 4.0, 1.0},
+      {U_4_CARAC1::RUN_4_CARAC1, {{"ALPHA", 60.0}, {"L_CONMU", 50.0}, {"RC", 0.5}, {"ID", 2.0}}, 60.0, 50.0, 0.5, 2.0},
+      {U_4_CARAC2::RUN_4_CARAC2, {{"ID", 0.0}}, -1, 40.0, 2.0, 0.0},
+      {U_4_CARAC2::RUN_4_CARAC2, {{"L_CONMU", 100.0}, {"RC", 5.0}}, -1, 100.0, 5.0, 1.7},
+  };
+  for (const Caracteristica& c : casos) {
     const std::string csv = archivo_temporal("carac.csv");
-    correr(run, 1, {}, "", csv);
-    EXPECT_EQ(cabecera(csv), "time_s,angle_deg");
+    correr(c.run, 1, c.sets, "", csv);
+    // CARAC2 starts its firing angle from its own limits: the one in force is read back.
+    const double alpha = c.alpha >= 0 ? c.alpha : U_4_CARAC2::ALPHA;
+    SCOPED_TRACE("alpha " + std::to_string(alpha) + ", L " + std::to_string(c.l_mh) + " mH");
+    std::ifstream in(csv);
+    std::string linea;
+    ASSERT_TRUE(std::getline(in, linea));
+    EXPECT_EQ(linea, "Id [A],Ud [V],trabajo [-]");
+    int filas = 0, marcadas = 0;
+    while (std::getline(in, linea)) {
+      double id = 0, ud = 0;
+      int trabajo = -1;
+      ASSERT_EQ(std::sscanf(linea.c_str(), "%lf,%lf,%d", &id, &ud, &trabajo), 3) << linea;
+      EXPECT_NEAR(id, 0.1 * filas, 1e-9);
+      const double esperado = 1.35 * 311.0 * std::cos(alpha * M_PI / 180.0) - (300.0 * c.l_mh / 1000.0 + c.r) * id;
+      EXPECT_NEAR(ud, esperado, 1e-6 * (1.0 + std::fabs(esperado))) << linea;
+      EXPECT_EQ(trabajo, std::fabs(id - c.id) < 1e-9 ? 1 : 0) << linea;
+      marcadas += trabajo;
+      ++filas;
+    }
+    EXPECT_EQ(filas, 21) << "0 to 2 A in tenths, both ends";
+    EXPECT_EQ(marcadas, 1);
   }
 }
 

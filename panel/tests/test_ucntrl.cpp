@@ -806,6 +806,103 @@ TEST_F(Controles, F1AndQuestionMarkOpenTheHelpWhichRestoresThePixelsUnderIt) {
   }
 }
 
+// The formulas' window (T) closed by an arrow: the window closes and the arrow steps the
+// control, no keypress is lost; closed by T itself, T does not open it again; closed by
+// another panel key (Tab), that key acts too.
+void ventana_de_formulas() { DIBUS::PONER_VENTANA_AYUDA({"Teor\xA1" "a y medici\xA2n", "u = 3"}); }
+
+TEST_F(Controles, AKeyThatClosesTheFormulasActsUnlessItWouldReopenThem) {
+  ucntrl::INSERT(ucntrl::TCTRLBOTONVAR::INIT(8, " L", "mH", 0, 10.0, 100.0, 30.0, 10.0, variable_l));
+  auto* control = dynamic_cast<ucntrl::TCTRLBOTONVAR*>(ucntrl::CONTROLES->LISTA.back());
+  ucntrl::MOSTRAR_TEORIA = ventana_de_formulas;
+  struct Caso {
+    std::function<void()> cierre;
+    double valor;
+    bool foco;  // the focus moved
+  };
+  const Caso casos[] = {
+      {[] { tecla_extendida(ucntrl::tecla::FLECHA_DERECHA); }, 40.0, false},
+      {[] { tecla_extendida(ucntrl::tecla::FLECHA_IZQUIERDA); }, 30.0, false},
+      {[] { gfx::headless::push_key('t'); }, 30.0, false},
+      {[] { gfx::headless::push_key('T'); }, 30.0, false},
+      {[] { gfx::headless::push_key(ucntrl::tecla::TAB); }, 30.0, true},
+  };
+  static int abiertas = 0;
+  static bool enviada = false;
+  static const std::function<void()>* cierre = nullptr;
+  for (const Caso& c : casos) {
+    abiertas = 0;
+    enviada = false;
+    cierre = &c.cierre;
+    gfx::headless::set_poll_hook([] {
+      if (DIBUS::PUNTERO_VENTANA == nullptr) {
+        enviada = false;
+      } else if (!enviada) {
+        enviada = true;
+        ++abiertas;
+        (*cierre)();
+      }
+    });
+    gfx::headless::push_key('T');
+    for (int i = 0; i < 4; ++i) paso();
+    gfx::headless::set_poll_hook({});
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_DOUBLE_EQ(control->VALOR, c.valor);
+    EXPECT_EQ(ucntrl::control_con_foco() != nullptr, c.foco);
+    EXPECT_FALSE(gfx::KEYPRESSED());
+  }
+  ucntrl::MOSTRAR_TEORIA = nullptr;
+}
+
+// The help says what a held screen is and how a note closes.
+TEST(Ayuda, DiceQueUnaPantallaRetenidaEsperaYComoSeCierraUnaNota) {
+  const std::vector<std::string> l = ucntrl::lineas_de_ayuda();
+  const auto tiene = [&l](const std::string& s) {
+    for (const std::string& x : l)
+      if (x.find(s) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(tiene("\"" + ucntrl::TEXTO_DE_ESPERA() + "\""));
+  EXPECT_TRUE(tiene("cambie un control"));
+  EXPECT_TRUE(tiene("nota"));
+  EXPECT_TRUE(tiene("una tecla o el bot\xA2n derecho"));
+}
+
+// On a 480-line canvas a row that reaches " PAUSA" and " SALIR" presses them, and the
+// caption, down to the bottom frame: they work there and the row is whole; a row that
+// reaches even there leaves the panel unfit.
+TEST(Disposicion, UnRenglonBajoEmpujaLosBotonesOLaPantallaNoAlcanza) {
+  gfx::configure({gfx::Backend::Headless, 640, 480});
+  filusr::FIN = prueba::fin_registrado;
+  prueba::llamadas_fin = 0;
+  ucntrl::INIT();
+  const int mx = gfx::GETMAXX(), my = gfx::GETMAXY();
+  EXPECT_TRUE(ucntrl::PANEL_CABE());
+  const std::vector<uint8_t> salir_arriba = prueba::recorte({mx - 73, my - 100, mx - 15, my - 88});
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "a", "V", 1, lectura_1, "b", "V", 1, lectura_2));
+  EXPECT_TRUE(ucntrl::PANEL_CABE());
+  // The read-out's frame is whole where " SALIR" stood.
+  EXPECT_NE(prueba::recorte({mx - 73, my - 100, mx - 15, my - 88}), salir_arriba);
+  EXPECT_EQ(prueba::pixel(mx - 144, ucntrl::y_renglon(7) + 41), 15) << "the frame's lower edge";
+  // " SALIR" answers below it, above the bottom frame.
+  int y_salir = -1;
+  for (int y = ucntrl::y_renglon(7) + 42; y < my - 12 && y_salir < 0; ++y) {
+    if (prueba::pixel(mx - 42, y) == 7) y_salir = y + 4;  // the button's grey face
+  }
+  ASSERT_GT(y_salir, ucntrl::y_renglon(7) + 41);
+  gfx::headless::push_mouse(mx - 42, y_salir, gfx::MOUSELEFTBUTTON);
+  ucntrl::UCNTRLPESCA();
+  gfx::headless::push_mouse(mx - 42, y_salir, 0);
+  ucntrl::UCNTRLPESCA();
+  EXPECT_EQ(prueba::llamadas_fin, 1);
+  ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(9, "c", "V", 1, lectura_1, "d", "V", 1, lectura_2));
+  EXPECT_FALSE(ucntrl::PANEL_CABE());
+  EXPECT_EQ(ucntrl::RENGLON_MAS_BAJO(), 9);
+  EXPECT_GT(ucntrl::ALTO_NECESARIO(), 480);
+  traxp::TERMINEGR();
+  ucntrl::REINICIAR();
+}
+
 TEST_F(Controles, ALogoClickShowsTheCreditsAndTheClosingKeyIsLeftForTheNextPoll) {
   const std::vector<uint8_t> antes = gfx::framebuffer();
   static std::vector<uint8_t> con_ventana;
