@@ -7,10 +7,10 @@
 // the same pattern phase) as the visible part of the unclipped one, and the inner loop
 // tests nothing but the pattern bit.
 //
-// Above scale 1 a line runs between the device corners of its end points' footprints and
-// is a pen wide (round(scale) copies side by side, the far end lengthened by the pen), with
-// its pattern stretched by the scale; circles, arcs and ellipses are rasterized at device
-// resolution; bars and pixels fill their footprints.
+// Above scale 1 a line runs over the footprints of its end points; a horizontal or vertical
+// one covers its rows' (columns') footprints across, a slanted one is a pen wide (round(scale)
+// copies side by side), and its pattern is stretched by the scale; circles, arcs and
+// ellipses are rasterized at device resolution; bars and pixels fill their footprints.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -29,39 +29,66 @@ namespace {
 using i64 = long long;
 using i128 = __int128;
 
-i128 floor_div(i128 a, i128 b) {  // b > 0
-  i128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
+// q = floor((a * b + c) / d) and r = (a * b + c) - q * d for d > 0: in 64 bits when the
+// product cannot overflow them (every line on and near the canvas), in 128 only for lines
+// whose ends lie far outside it.
+void floor_muldiv(i64 a, i64 b, i64 c, i64 d, i64& q, i64& r) {
+  constexpr i64 small = i64{1} << 30;
+  if (a > -small && a < small && b > -small && b < small && c > -small && c < small) {
+    const i64 v = a * b + c;
+    q = v / d;
+    r = v % d;
+  } else {
+    const i128 v = i128(a) * b + c;
+    q = static_cast<i64>(v / d);
+    r = static_cast<i64>(v % d);
+  }
+  if (r < 0) {
+    --q;
+    r += d;
+  }
 }
-i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
+// ceil((a * b + c) / d) for d > 0.
+i64 ceil_muldiv(i64 a, i64 b, i64 c, i64 d) {
+  i64 q = 0, r = 0;
+  floor_muldiv(-a, b, -c, d, q, r);
+  return -q;
+}
 
 // One line of one pixel width. Step i (0 .. n along the major axis) puts its pixel at
 // minor offset m(i) = floor((2·i·dm + n) / 2n), the nearest to the exact line, halves
 // rounded away from the start. Patterned lines take bit 15 of the pattern for step 0,
-// bit 14 for step 1, and so on, repeating every 16 pixels.
+// bit 14 for step 1, and so on, repeating every 16 pixels; above scale 1 each bit covers
+// `scale` device pixels (step i shows bit floor(i · den / num)), counted without division.
 template <bool XMajor, bool Patterned, bool Xor>
 void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
                 uint8_t colour, uint16_t bits) {
-  // Device step i stands for pattern step i * den / num: each bit covers `scale` pixels.
   const i64 pnum = canvas.num, pden = canvas.den;
   const i64 two_n = 2 * n;
-  i64 q = 0, rem = 0;
-  if (dm != 0) {
-    const i128 r = i128(2 * ilo) * dm + n;
-    q = static_cast<i64>(r / two_n);
-    rem = static_cast<i64>(r % two_n);
+  i64 q = 0, rem = n;
+  if (dm != 0 && ilo != 0) floor_muldiv(2 * ilo, dm, n, two_n, q, rem);
+  i64 pq = 0, pr = 0;  // pattern bit index of step i and its remainder: i * den = pq * num + pr
+  if (Patterned) {
+    pq = ilo * pden / pnum;
+    pr = ilo * pden % pnum;
   }
   i64 major = a1 + s_major * ilo;
   i64 minor = b1 + s_minor * q;
   const i64 width = canvas.fb_width;
   uint8_t* const base = canvas.pixels.data();
   for (i64 i = ilo; i <= ihi; ++i) {
-    if (!Patterned || (bits & (0x8000u >> ((i * pden / pnum) & 15)))) {
+    if (!Patterned || (bits & (0x8000u >> (pq & 15)))) {
       const i64 x = XMajor ? major : minor;
       const i64 y = XMajor ? minor : major;
       uint8_t& p = base[y * width + x];
       p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
+    }
+    if (Patterned) {
+      pr += pden;
+      while (pr >= pnum) {
+        pr -= pnum;
+        ++pq;
+      }
     }
     major += s_major;
     rem += 2 * dm;
@@ -104,8 +131,8 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
   const i64 mhi = s_minor > 0 ? minor_hi - b1 : b1 - minor_lo;
   if (mhi < 0 || mlo > dm) return;
   if (dm > 0) {
-    if (mlo > 0) ilo = std::max<i64>(ilo, static_cast<i64>(ceil_div(i128(2 * mlo - 1) * n, i128(2 * dm))));
-    if (mhi < dm) ihi = std::min<i64>(ihi, static_cast<i64>(ceil_div(i128(2 * mhi + 1) * n, i128(2 * dm))) - 1);
+    if (mlo > 0) ilo = std::max<i64>(ilo, ceil_muldiv(2 * mlo - 1, n, 0, 2 * dm));
+    if (mhi < dm) ihi = std::min<i64>(ihi, ceil_muldiv(2 * mhi + 1, n, 0, 2 * dm) - 1);
   }
   if (ilo > ihi) return;
   if (canvas.track_damage) {
@@ -126,47 +153,6 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
   }
 }
 
-// A line in the current colour, style, thickness and write mode, viewport-relative. A thick
-// line is the one-pixel line repeated side by side across its major axis (thickness 3: one
-// pixel on each side), each copy with the same pattern phase. Above scale 1 every copy is
-// a pen wide.
-void styled_line(int x1, int y1, int x2, int y2) {
-  const i64 ax1 = i64(x1) + canvas.ox, ay1 = i64(y1) + canvas.oy;
-  const i64 ax2 = i64(x2) + canvas.ox, ay2 = i64(y2) + canvas.oy;
-  const bool xor_mode = canvas.writemode == 1;
-  const int t = canvas.line.thickness;
-  const bool xmajor = std::llabs(ax2 - ax1) >= std::llabs(ay2 - ay1);
-  if (canvas.unit) {
-    if (t <= 1) {
-      raster_line(ax1, ay1, ax2, ay2, canvas.color, canvas.line_bits, xor_mode);
-      return;
-    }
-    for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
-      if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, canvas.color, canvas.line_bits, xor_mode);
-      else raster_line(ax1 + k, ay1, ax2 + k, ay2, canvas.color, canvas.line_bits, xor_mode);
-    }
-    return;
-  }
-  const int pen = canvas.pen;
-  for (int k = -(std::max(t, 1) - 1) / 2; k <= std::max(t, 1) / 2; ++k) {
-    i64 dx1 = detail::dev_x(xmajor ? ax1 : ax1 + k), dy1 = detail::dev_y(xmajor ? ay1 + k : ay1);
-    i64 dx2 = detail::dev_x(xmajor ? ax2 : ax2 + k), dy2 = detail::dev_y(xmajor ? ay2 + k : ay2);
-    // The pen's square at each end point reaches pen - 1 pixels right and down of the
-    // corner: the line is lengthened by that much at its right (lower) end.
-    if (xmajor) {
-      if (dx2 >= dx1) dx2 += pen - 1;
-      else dx1 += pen - 1;
-    } else {
-      if (dy2 >= dy1) dy2 += pen - 1;
-      else dy1 += pen - 1;
-    }
-    for (int j = 0; j < pen; ++j) {
-      if (xmajor) raster_line(dx1, dy1 + j, dx2, dy2 + j, canvas.color, canvas.line_bits, xor_mode);
-      else raster_line(dx1 + j, dy1, dx2 + j, dy2, canvas.color, canvas.line_bits, xor_mode);
-    }
-  }
-}
-
 uint8_t fill_colour() { return canvas.fillpattern == 0 ? canvas.bkcolor : canvas.fillcolor; }
 
 // Fills the inclusive device rectangle, clipped.
@@ -178,6 +164,68 @@ void fill_device_rect(Clip r, uint8_t colour) {
   }
   detail::touch(r);
 }
+
+// A line in the current colour, style, thickness and write mode, viewport-relative. A thick
+// line is the one-pixel line repeated side by side across its major axis (thickness 3: one
+// pixel on each side), each copy with the same pattern phase.
+//
+// Above scale 1 the line runs along its major axis over the footprints of its end points,
+// from the near edge of the first to the far edge of the last. A horizontal or vertical
+// line covers the footprints of its rows (columns) across, whole: logical strokes side by
+// side fill their area on the device at any scale. A slanted line is a pen wide (its
+// thickness times the scale when thick), its copies side by side.
+void styled_line(int x1, int y1, int x2, int y2) {
+  const i64 ax1 = i64(x1) + canvas.ox, ay1 = i64(y1) + canvas.oy;
+  const i64 ax2 = i64(x2) + canvas.ox, ay2 = i64(y2) + canvas.oy;
+  const bool xor_mode = canvas.writemode == 1;
+  const int t = std::max(canvas.line.thickness, 1);
+  const bool xmajor = std::llabs(ax2 - ax1) >= std::llabs(ay2 - ay1);
+  const uint8_t colour = canvas.color;
+  const uint16_t bits = canvas.line_bits;
+  if (canvas.unit) {
+    if (t <= 1) {
+      raster_line(ax1, ay1, ax2, ay2, colour, bits, xor_mode);
+      return;
+    }
+    for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
+      if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, colour, bits, xor_mode);
+      else raster_line(ax1 + k, ay1, ax2 + k, ay2, colour, bits, xor_mode);
+    }
+    return;
+  }
+  const int klo = -(t - 1) / 2, khi = t / 2;
+  const auto dev_major = [&](i64 v) { return i64(xmajor ? detail::dev_x(v) : detail::dev_y(v)); };
+  const auto foot_major = [&](i64 v) { return i64(xmajor ? detail::foot_x(v) : detail::foot_y(v)); };
+  const auto dev_minor = [&](i64 v) { return i64(xmajor ? detail::dev_y(v) : detail::dev_x(v)); };
+  const auto foot_minor = [&](i64 v) { return i64(xmajor ? detail::foot_y(v) : detail::foot_x(v)); };
+  const i64 a1 = xmajor ? ax1 : ay1, a2 = xmajor ? ax2 : ay2;
+  const i64 b1 = xmajor ? ay1 : ax1, b2 = xmajor ? ay2 : ax2;
+  // Along the major axis: from the near edge of the first end's footprint to the far edge
+  // of the last's.
+  const i64 da1 = a2 >= a1 ? dev_major(a1) : foot_major(a1);
+  const i64 da2 = a2 >= a1 ? foot_major(a2) : dev_major(a2);
+  // Across: the device offsets of the copies from the line through the blocks' corners.
+  const i64 db1 = dev_minor(b1), db2 = dev_minor(b2);
+  i64 jlo = 0, jhi = canvas.pen - 1;
+  if (b1 == b2 || t > 1) {
+    jlo = dev_minor(b1 + klo) - db1;
+    jhi = foot_minor(b1 + khi) - db1;
+  }
+  if (b1 == b2 && bits == 0xFFFF && !xor_mode) {
+    const i64 lo = std::min(da1, da2), hi = std::max(da1, da2);
+    const Clip r = xmajor ? Clip{detail::clamp_device(lo), detail::clamp_device(db1 + jlo), detail::clamp_device(hi),
+                                 detail::clamp_device(db1 + jhi)}
+                          : Clip{detail::clamp_device(db1 + jlo), detail::clamp_device(lo), detail::clamp_device(db1 + jhi),
+                                 detail::clamp_device(hi)};
+    fill_device_rect(r, colour);
+    return;
+  }
+  for (i64 j = jlo; j <= jhi; ++j) {
+    if (xmajor) raster_line(da1, db1 + j, da2, db2 + j, colour, bits, xor_mode);
+    else raster_line(db1 + j, da1, db2 + j, da2, colour, bits, xor_mode);
+  }
+}
+
 
 // Fills the footprint of the inclusive absolute logical rectangle, clipped.
 void fill_span_rect(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour) {
@@ -213,13 +261,23 @@ void device_span(i64 y, i64 x1, i64 x2, uint8_t colour, Keep keep) {
   }
 }
 
-// A ring at device resolution: the pixels whose centres lie within half a pen of the circle
-// of radius r (canvas pixels) around (x, y), those that keep(dx, dy) accepts (dy downwards).
+// Device width of a circle's or an arc's ring: a pen, or, for a thick line style, its
+// thickness times the scale (3 pixels at scale 1, as a thick line).
+int ring_width() {
+  const int t = canvas.line.thickness;
+  if (t <= 1) return canvas.pen;
+  const i64 w = (2 * i64{t} * canvas.num + canvas.den) / (2 * canvas.den);
+  return static_cast<int>(std::max<i64>(w, canvas.pen));
+}
+
+// A ring at device resolution: the pixels whose centres lie within half its width of the
+// circle of radius r (canvas pixels) around (x, y), those that keep(dx, dy) accepts (dy
+// downwards).
 template <class Keep>
-void device_ring(i64 x, i64 y, int r, uint8_t colour, Keep keep) {
+void device_ring(i64 x, i64 y, int r, int width, uint8_t colour, Keep keep) {
   const double cx = centre_x(x), cy = centre_y(y);
   const double radius = r * static_cast<double>(canvas.num) / static_cast<double>(canvas.den);
-  const double outer = radius + canvas.pen / 2.0, inner = radius - canvas.pen / 2.0;
+  const double outer = radius + width / 2.0, inner = radius - width / 2.0;
   const i64 ylo = static_cast<i64>(std::ceil(cy - outer)), yhi = static_cast<i64>(std::floor(cy + outer));
   for (i64 iy = ylo; iy <= yhi; ++iy) {
     const double dy = static_cast<double>(iy) - cy;
@@ -375,14 +433,15 @@ int GETPIXEL(int x, int y) {
   return detail::pixel_row(dy)[dx];
 }
 
-// Circles and arcs are one pixel wide and solid whatever the line style (the classic kit
-// also ignores the style for them).
+// Circles and arcs are solid whatever the line style (the classic kit also ignores the
+// pattern for them) and as thick as a line of the current thickness: one pixel, or a ring
+// of `thickness` pixels centred on the radius.
 void CIRCLE(int x, int y, int r) {
   if (r < 0) return;
   const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
   const uint8_t c = canvas.color;
-  if (!canvas.unit) {
-    device_ring(cx, cy, r, c, [](double, double) { return true; });
+  if (!canvas.unit || canvas.line.thickness > 1) {
+    device_ring(cx, cy, r, ring_width(), c, [](double, double) { return true; });
     detail::drew();
     return;
   }
@@ -411,8 +470,8 @@ void ARC(int x, int y, int start_angle, int end_angle, int r) {
   const i64 cx = i64(x) + canvas.ox, cy = i64(y) + canvas.oy;
   const uint8_t c = canvas.color;
   const ArcSpan within = arc_span(start_angle, end_angle);
-  if (!canvas.unit) {
-    device_ring(cx, cy, r, c, within);
+  if (!canvas.unit || canvas.line.thickness > 1) {
+    device_ring(cx, cy, r, ring_width(), c, within);
     detail::drew();
     return;
   }

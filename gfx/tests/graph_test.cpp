@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -656,8 +658,9 @@ TEST_F(Kit, AtScaleTwoGridLinesAreTwoPixelsWideAndTheirPatternTwiceAsLong) {
   EXPECT_EQ(runs_along_row(100, 20, 659, 9), expected);
 }
 
-// Strokes keep one width, round(scale), wherever they fall on the framebuffer.
-TEST_F(Kit, StrokesOfOneCanvasPixelHaveOneWidthAtAnyScale) {
+// A stroke of one canvas pixel covers the device pixels of its canvas row (column) whole:
+// floor((k + 1) * scale) - floor(k * scale) of them, at least a pen, round(scale).
+TEST_F(Kit, StrokesOfOneCanvasPixelCoverTheirRowOrColumnAtAnyScale) {
   // Widths of the runs of white along a device column (or row) of n pixels.
   auto white_runs = [](int n, auto at) {
     std::vector<int> out;
@@ -672,23 +675,33 @@ TEST_F(Kit, StrokesOfOneCanvasPixelHaveOneWidthAtAnyScale) {
     }
     return out;
   };
-  for (const auto& [scale, pen] : {std::pair{1.8, 2}, std::pair{1.2, 1}, std::pair{2.5, 3}, std::pair{3.0, 3}}) {
+  for (const auto& [scale, pen] :
+       {std::pair{1.8, 2}, std::pair{1.2, 1}, std::pair{1.333, 1}, std::pair{2.5, 3}, std::pair{3.0, 3}}) {
+    const long long num = std::llround(scale * 1000);  // the headless scale, in thousandths
+    auto widths = [&](int first, int limit) {
+      std::vector<int> out;
+      for (long long k = first; k < limit; k += 4) {
+        const int block = static_cast<int>((k + 1) * num / 1000 - k * num / 1000);
+        out.push_back(std::max(block, pen));
+      }
+      return out;
+    };
     open_scaled(scale);
     int w = 0, h = 0;
     gfx::framebuffer_size(w, h);
     gfx::SETCOLOR(15);
     for (int k = 3; k < 600; k += 4) gfx::LINE(0, k, 799, k);  // 150 lines, 3 pixels apart
     for (int x : {0, 333, 799}) {
-      const int dx = static_cast<int>(x * scale);
+      const int dx = static_cast<int>(x * num / 1000);
       const std::vector<int> runs = white_runs(h, [&](int y) { return device_px(dx, y); });
-      EXPECT_EQ(runs, std::vector<int>(150, pen)) << "column " << dx << ", scale " << scale;
+      EXPECT_EQ(runs, widths(3, 600)) << "column " << dx << ", scale " << scale;
     }
     gfx::CLEARDEVICE();
     for (int k = 3; k < 800; k += 4) gfx::LINE(k, 0, k, 599);  // 200 lines
     for (int y : {0, 300, 599}) {
-      const int dy = static_cast<int>(y * scale);
+      const int dy = static_cast<int>(y * num / 1000);
       const std::vector<int> runs = white_runs(w, [&](int x) { return device_px(x, dy); });
-      EXPECT_EQ(runs, std::vector<int>(200, pen)) << "row " << dy << ", scale " << scale;
+      EXPECT_EQ(runs, widths(3, 800)) << "row " << dy << ", scale " << scale;
     }
   }
 }
