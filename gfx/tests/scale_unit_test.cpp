@@ -62,9 +62,13 @@ constexpr int FILL = 1;  // the output voltage's colour
 class ReciShare : public testing::TestWithParam<double> {};
 
 TEST_P(ReciShare, FillCoversTheShareItHasAtScaleOne) {
+  // The first run of a process draws its uD a little differently from the runs after it
+  // (about 0.6 % of the fill, at every scale: state the unit keeps from run to run), so a
+  // run goes first and the two compared are alike in that.
+  share_in_frame(1.0, FILL);
+  const double share = share_in_frame(GetParam(), FILL);
   const double reference = share_in_frame(1.0, FILL);
   ASSERT_GT(reference, 0.05);  // the fill is there to compare
-  const double share = share_in_frame(GetParam(), FILL);
   EXPECT_NEAR(share / reference, 1.0, 0.01) << "scale " << GetParam() << ": " << share << " against " << reference;
   std::printf("scale %g: share %.4f, at scale 1 %.4f\n", GetParam(), share, reference);
 }
