@@ -596,11 +596,31 @@ void PUTIMAGE(int x, int y, const void* bitmap, int mode) {
   const int64_t tw = to.x2 - to.x1 + 1, th = to.y2 - to.y1 + 1;
   const detail::Clip d = detail::intersect(to, clip);
   if (d.x1 > d.x2 || d.y1 > d.y2) return;
-  for (int yy = d.y1; yy <= d.y2; ++yy) {
-    const int64_t sr = (yy - to.y1) * head.dheight / th;
-    const uint8_t* src = in + sr * head.dwidth;
-    uint8_t* dst = detail::pixel_row(yy);
-    for (int xx = d.x1; xx <= d.x2; ++xx) put_mode(dst[xx], src[(xx - to.x1) * head.dwidth / tw], mode);
+  const auto n = static_cast<std::size_t>(d.x2 - d.x1 + 1);
+  if (tw == head.dwidth && th == head.dheight) {
+    // Taken at this scale: whole rows, copied or combined a row at a time.
+    for (int yy = d.y1; yy <= d.y2; ++yy) {
+      const uint8_t* src = in + static_cast<std::size_t>(yy - to.y1) * static_cast<std::size_t>(head.dwidth) + (d.x1 - to.x1);
+      uint8_t* dst = detail::pixel_row(yy) + d.x1;
+      switch (mode) {
+        case 0: std::memcpy(dst, src, n); break;
+        case 1: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] ^ src[i]); break;
+        case 2: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] | src[i]); break;
+        case 3: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] & src[i]); break;
+        case 4: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(~src[i] & 15); break;
+        default: std::memcpy(dst, src, n); break;
+      }
+    }
+  } else {
+    // Taken at another scale: the nearest source column of every device column, once.
+    std::vector<int64_t> cols(n);
+    for (std::size_t i = 0; i < n; ++i) cols[i] = (static_cast<int64_t>(i) + d.x1 - to.x1) * head.dwidth / tw;
+    for (int yy = d.y1; yy <= d.y2; ++yy) {
+      const int64_t sr = (yy - to.y1) * head.dheight / th;
+      const uint8_t* src = in + sr * head.dwidth;
+      uint8_t* dst = detail::pixel_row(yy) + d.x1;
+      for (std::size_t i = 0; i < n; ++i) put_mode(dst[i], src[cols[i]], mode);
+    }
   }
   detail::touch(d);
   detail::drew();

@@ -60,8 +60,9 @@ i64 ceil_muldiv(i64 a, i64 b, i64 c, i64 d) {
 // rounded away from the start. Patterned lines take bit 15 of the pattern for step 0,
 // bit 14 for step 1, and so on, repeating every 16 pixels; above scale 1 each bit covers
 // `scale` device pixels (step i shows bit floor(i · den / num)), counted without division.
+// Kept out of line: inlined into the set-up, its loop lost its registers to the stack.
 template <bool XMajor, bool Patterned, bool Xor>
-void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
+[[gnu::noinline]] void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
                 uint8_t colour, uint16_t bits) {
   const i64 pnum = canvas.num, pden = canvas.den;
   const i64 two_n = 2 * n;
@@ -72,15 +73,18 @@ void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo
     pq = ilo * pden / pnum;
     pr = ilo * pden % pnum;
   }
-  i64 major = a1 + s_major * ilo;
-  i64 minor = b1 + s_minor * q;
+  const i64 major = a1 + s_major * ilo;
+  const i64 minor = b1 + s_minor * q;
   const i64 width = canvas.fb_width;
+  // The pixel's index in the framebuffer, moved by a step along each axis.
+  i64 at = XMajor ? minor * width + major : major * width + minor;
+  const i64 step_major = XMajor ? s_major : s_major * width;
+  const i64 step_minor = XMajor ? s_minor * width : s_minor;
+  const i64 two_dm = 2 * dm;
   uint8_t* const base = canvas.pixels.data();
   for (i64 i = ilo; i <= ihi; ++i) {
     if (!Patterned || (bits & (0x8000u >> (pq & 15)))) {
-      const i64 x = XMajor ? major : minor;
-      const i64 y = XMajor ? minor : major;
-      uint8_t& p = base[y * width + x];
+      uint8_t& p = base[at];
       p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
     }
     if (Patterned) {
@@ -90,11 +94,11 @@ void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo
         ++pq;
       }
     }
-    major += s_major;
-    rem += 2 * dm;
-    if (rem >= two_n && dm != 0) {
+    at += step_major;
+    rem += two_dm;  // stays below two_n when dm is 0 (it starts at n)
+    if (rem >= two_n) {
       rem -= two_n;
-      minor += s_minor;
+      at += step_minor;
     }
   }
 }
