@@ -17,6 +17,7 @@
 
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
+#include "gfx/tests/scaled_canvas.h"
 
 namespace {
 
@@ -575,22 +576,8 @@ TEST(WindowDeathTest, InitGraphWithoutADisplayEndsWithCodeOne) {
 
 namespace {
 
-// Reopens the headless canvas (800 x 600) with a framebuffer `scale` times as large.
-void open_scaled(double scale) {
-  gfx::CLOSEGRAPH();
-  gfx::Config config;
-  config.backend = gfx::Backend::Headless;
-  config.scale = scale;
-  gfx::configure(config);
-  int driver = gfx::D4BIT, mode = gfx::MFULLSCR;
-  gfx::INITGRAPH(driver, mode, "TELVIX");
-}
-
-int device_px(int x, int y) {
-  int w = 0, h = 0;
-  gfx::framebuffer_size(w, h);
-  return gfx::framebuffer()[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-}
+using kit_test::device_px;
+using kit_test::open_scaled;
 
 // Lengths of the runs of colour c and of other colours along device row y from x1 to x2,
 // starting with a run of c.

@@ -12,24 +12,11 @@
 #include <vector>
 
 #include "gfx/graph.h"
+#include "gfx/tests/scaled_canvas.h"
 
 namespace {
 
-void open_at(double scale) {
-  if (gfx::graph_open()) gfx::CLOSEGRAPH();
-  gfx::Config config;
-  config.backend = gfx::Backend::Headless;
-  config.scale = scale;
-  gfx::configure(config);
-  int driver = gfx::D4BIT, mode = gfx::MFULLSCR;
-  gfx::INITGRAPH(driver, mode, "TELVIX");
-}
-
-int device_px(int x, int y) {
-  int w = 0, h = 0;
-  gfx::framebuffer_size(w, h);
-  return gfx::framebuffer()[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-}
+using kit_test::device_px;
 
 // The device pixels of canvas column (row) v at the headless scale s, given in
 // thousandths: floor(v * s) up to, not including, floor((v + 1) * s).
@@ -56,7 +43,7 @@ const double SCALES[] = {1.0, 1.2, 1.28, 1.333, 1.6, 2.0};
 // canvas pixel between the baseline and the value at that column must be drawn.
 TEST(ScaleFill, VerticalStrokesPerStepFillTheirAreaAtEveryScale) {
   for (const double s : SCALES) {
-    open_at(s);
+    kit_test::open_scaled(s);
     const long long k = std::llround(s * 1000);
     constexpr int left = 48, top = 100, right = 767, bottom = 400, base = 280;
     gfx::SETVIEWPORT(left, top, right, bottom, true);
@@ -84,7 +71,7 @@ TEST(ScaleFill, VerticalStrokesPerStepFillTheirAreaAtEveryScale) {
 // thyristor lanes' kind of block, a run of vertical strokes of one height.
 TEST(ScaleFill, RowsAndBlocksOfStrokesFillTheirRectangleAtEveryScale) {
   for (const double s : SCALES) {
-    open_at(s);
+    kit_test::open_scaled(s);
     const long long k = std::llround(s * 1000);
     gfx::SETCOLOR(14);
     for (int y = 101; y <= 163; ++y) gfx::LINE(203, y, 371, y);
@@ -106,7 +93,7 @@ TEST(ScaleFill, RowsAndBlocksOfStrokesFillTheirRectangleAtEveryScale) {
 // A slanted line stays a pen wide: at 1.333 (pen 1) a line at 45 degrees has one device
 // pixel per device column between its ends' footprints.
 TEST(ScaleFill, SlantedLinesKeepOnePenWidth) {
-  open_at(1.333);
+  kit_test::open_scaled(1.333);
   gfx::SETCOLOR(15);
   gfx::LINE(100, 100, 300, 300);
   const Block a = block(100, 1333), b = block(300, 1333);
@@ -128,7 +115,7 @@ TEST(ScaleFill, ThickCirclesAndArcsAreThreePixelsWide) {
   };
   const Case cases[] = {{1.0, 3, true}, {1.0, 3, false}, {2.0, 3, true}, {1.333, 3, false}, {1.6, 1, false}};
   for (const Case& c : cases) {
-    open_at(c.scale);
+    kit_test::open_scaled(c.scale);
     const long long k = std::llround(c.scale * 1000);
     const double s = k / 1000.0;
     gfx::SETCOLOR(9);
