@@ -159,12 +159,32 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
 
 uint8_t fill_colour() { return canvas.fillpattern == 0 ? canvas.bkcolor : canvas.fillcolor; }
 
-// Fills the inclusive device rectangle, clipped.
+// Rows of K device pixels from column x, rows y1..y2: stores of a known size, no call per row.
+template <std::size_t K>
+void fill_narrow(int x, int y1, int y2, uint8_t colour) {
+  uint8_t run[K];
+  std::memset(run, colour, K);
+  for (int y = y1; y <= y2; ++y) std::memcpy(detail::pixel_row(y) + x, run, K);
+}
+
+// Fills the inclusive device rectangle, clipped. A narrow one (a vertical stroke, thick or
+// not) is written with stores of its width down its rows.
 void fill_device_rect(Clip r, uint8_t colour) {
   r = detail::intersect(r, canvas.clip);
   if (r.x1 > r.x2 || r.y1 > r.y2) return;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    std::memset(detail::pixel_row(y) + r.x1, colour, static_cast<std::size_t>(r.x2 - r.x1 + 1));
+  const auto n = static_cast<std::size_t>(r.x2 - r.x1 + 1);
+  switch (n) {
+    case 1: fill_narrow<1>(r.x1, r.y1, r.y2, colour); break;
+    case 2: fill_narrow<2>(r.x1, r.y1, r.y2, colour); break;
+    case 3: fill_narrow<3>(r.x1, r.y1, r.y2, colour); break;
+    case 4: fill_narrow<4>(r.x1, r.y1, r.y2, colour); break;
+    case 5: fill_narrow<5>(r.x1, r.y1, r.y2, colour); break;
+    case 6: fill_narrow<6>(r.x1, r.y1, r.y2, colour); break;
+    case 7: fill_narrow<7>(r.x1, r.y1, r.y2, colour); break;
+    case 8: fill_narrow<8>(r.x1, r.y1, r.y2, colour); break;
+    default:
+      for (int y = r.y1; y <= r.y2; ++y) std::memset(detail::pixel_row(y) + r.x1, colour, n);
+      break;
   }
   detail::touch(r);
 }
@@ -187,6 +207,15 @@ void styled_line(int x1, int y1, int x2, int y2) {
   const uint8_t colour = canvas.color;
   const uint16_t bits = canvas.line_bits;
   if (canvas.unit) {
+    if (bits == 0xFFFF && !xor_mode && (ax1 == ax2 || ay1 == ay2)) {
+      // Solid, across or down: the copies side by side make a rectangle.
+      const i64 klo = -(t - 1) / 2, khi = t / 2;
+      const auto d = [](i64 v) { return detail::clamp_device(v); };
+      fill_device_rect(xmajor ? Clip{d(std::min(ax1, ax2)), d(ay1 + klo), d(std::max(ax1, ax2)), d(ay1 + khi)}
+                              : Clip{d(ax1 + klo), d(std::min(ay1, ay2)), d(ax1 + khi), d(std::max(ay1, ay2))},
+                       colour);
+      return;
+    }
     if (t <= 1) {
       raster_line(ax1, ay1, ax2, ay2, colour, bits, xor_mode);
       return;
