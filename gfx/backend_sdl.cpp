@@ -282,15 +282,10 @@ class SdlWindow final : public detail::Backend {
 
   void tick() override { service(PUMP_EVERY_MS_DRAWING); }
 
-  // A paced sweep asks for a frame between its steps, a thousand times a second: at most one
-  // per refresh goes out (the next poll, delay or drawing call sends the rest), except while
-  // the display is held, when a modal note must be seen at once.
   void present_now() override {
     pump();
     follow_size();
-    if (!(detail::canvas.dirty || exposed_)) return;
-    if (!display_held() && SDL_GetTicks64() - last_present_ < present_every_ms_) return;
-    present();
+    if (detail::canvas.dirty || exposed_) present();
   }
 
   void delay(int ms) override {

@@ -253,11 +253,9 @@ bool save_png(const std::string& path);
 // Where F12 saves: $ZARVEL_CAPTURAS when set, else ~/zarvel-capturas (created at the first
 // screenshot); the working folder when there is no home folder.
 std::string screenshot_folder();
-// Pumps the window's events and presents the framebuffer if anything was drawn since the
-// last frame and a refresh of the display has passed since it (at once while the display
-// is held: a modal note must be seen); the next poll, DELAY or drawing call presents what
-// it left (window backend); no-op headless. Without it frames are presented at most 60
-// times a second from drawing, polling and DELAY.
+// Pumps the window's events and presents the framebuffer now if anything was drawn since
+// the last frame (window backend); no-op headless. Without it frames are presented at
+// most 60 times a second from drawing, polling and DELAY.
 void present();
 
 // ---------------------------------------------------------------- [desktop forms]

@@ -599,10 +599,12 @@ void marcar_paso() {
     inicio_barrido = ahora - std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(f / sps));
     return;
   }
-  while (Reloj::now() + std::chrono::milliseconds(1) < objetivo) {
-    const auto resto = objetivo - Reloj::now();
-    std::this_thread::sleep_for(std::min<Reloj::duration>(resto, std::chrono::milliseconds(8)));
-    gfx::present();
+  // Steps are computed up to half a display frame ahead of their time and the rest waits in
+  // the kit, which keeps the window live and presents at the display's pace: about 125
+  // waits a second, where a sleep and a present for every other step made a thousand.
+  while (Reloj::now() + std::chrono::milliseconds(8) < objetivo) {
+    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(objetivo - Reloj::now());
+    gfx::DELAY(static_cast<int>(std::clamp<long long>(resto.count(), 1, 8)));
   }
 }
 
