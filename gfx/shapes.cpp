@@ -62,8 +62,10 @@ i64 ceil_muldiv(i64 a, i64 b, i64 c, i64 d) {
 // `scale` device pixels (step i shows bit floor(i · den / num)), counted without division.
 // Kept out of line: inlined into the set-up, its loop lost its registers to the stack.
 template <bool XMajor, bool Patterned, bool Xor>
+// Copies klo..khi (0..0 for one) put their pixels that many rows (columns) further across
+// the major axis at every step.
 [[gnu::noinline]] void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
-                uint8_t colour, uint16_t bits) {
+                uint8_t colour, uint16_t bits, int klo, int khi) {
   const i64 pnum = canvas.num, pden = canvas.den;
   const i64 two_n = 2 * n;
   i64 q = 0, rem = n;
@@ -81,11 +83,14 @@ template <bool XMajor, bool Patterned, bool Xor>
   const i64 step_major = XMajor ? s_major : s_major * width;
   const i64 step_minor = XMajor ? s_minor * width : s_minor;
   const i64 two_dm = 2 * dm;
+  const i64 across = XMajor ? width : 1;
   uint8_t* const base = canvas.pixels.data();
   for (i64 i = ilo; i <= ihi; ++i) {
     if (!Patterned || (bits & (0x8000u >> (pq & 15)))) {
-      uint8_t& p = base[at];
-      p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
+      for (int k = klo; k <= khi; ++k) {
+        uint8_t& p = base[at + k * across];
+        p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
+      }
     }
     if (Patterned) {
       pr += pden;
@@ -100,6 +105,22 @@ template <bool XMajor, bool Patterned, bool Xor>
       rem -= two_n;
       at += step_minor;
     }
+  }
+}
+
+// line_steps for the kind of line: along x or y, patterned or solid, xor or copy.
+void steps_of_kind(bool xmajor, bool patterned, bool xor_mode, i64 a1, i64 b1, i64 n, i64 dm, int s_major,
+                   int s_minor, i64 ilo, i64 ihi, uint8_t colour, uint16_t bits, int klo, int khi) {
+  const int kind = (xmajor ? 4 : 0) | (patterned ? 2 : 0) | (xor_mode ? 1 : 0);
+  switch (kind) {
+    case 0: line_steps<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 1: line_steps<false, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 2: line_steps<false, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 3: line_steps<false, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 4: line_steps<true, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 5: line_steps<true, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 6: line_steps<true, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    default: line_steps<true, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
   }
 }
 
@@ -144,17 +165,26 @@ void raster_line(i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, uint16_t bits, 
                      static_cast<int>(std::max(x1, x2)), static_cast<int>(std::max(y1, y2))};
     detail::touch(detail::intersect(whole, clip));
   }
-  const int kind = (xmajor ? 4 : 0) | (patterned ? 2 : 0) | (xor_mode ? 1 : 0);
-  switch (kind) {
-    case 0: line_steps<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 1: line_steps<false, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 2: line_steps<false, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 3: line_steps<false, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 4: line_steps<true, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 5: line_steps<true, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    case 6: line_steps<true, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-    default: line_steps<true, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits); break;
-  }
+  steps_of_kind(xmajor, patterned, xor_mode, a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, 0, 0);
+}
+
+// A thick line at scale 1 whose copies (minor offsets klo..khi across its major axis) all lie
+// inside the clip rectangle: one set-up, every copy's pixel at each step. False, with nothing
+// drawn, when a copy would be clipped (the copies are then drawn one by one).
+bool raster_band(i64 x1, i64 y1, i64 x2, i64 y2, int klo, int khi, uint8_t colour, uint16_t bits, bool xor_mode) {
+  const Clip& clip = canvas.clip;
+  const bool xmajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const i64 bx1 = std::min(x1, x2) + (xmajor ? 0 : klo), bx2 = std::max(x1, x2) + (xmajor ? 0 : khi);
+  const i64 by1 = std::min(y1, y2) + (xmajor ? klo : 0), by2 = std::max(y1, y2) + (xmajor ? khi : 0);
+  if (bx1 < clip.x1 || bx2 > clip.x2 || by1 < clip.y1 || by2 > clip.y2) return false;
+  const i64 dx = x2 - x1, dy = y2 - y1;
+  const i64 n = xmajor ? std::llabs(dx) : std::llabs(dy), dm = xmajor ? std::llabs(dy) : std::llabs(dx);
+  const int s_major = (xmajor ? dx : dy) < 0 ? -1 : 1;
+  const int s_minor = (xmajor ? dy : dx) < 0 ? -1 : 1;
+  detail::touch(Clip{static_cast<int>(bx1), static_cast<int>(by1), static_cast<int>(bx2), static_cast<int>(by2)});
+  steps_of_kind(xmajor, bits != 0xFFFF, xor_mode, xmajor ? x1 : y1, xmajor ? y1 : x1, n, dm, s_major, s_minor, 0, n,
+                colour, bits, klo, khi);
+  return true;
 }
 
 uint8_t fill_colour() { return canvas.fillpattern == 0 ? canvas.bkcolor : canvas.fillcolor; }
@@ -220,6 +250,7 @@ void styled_line(int x1, int y1, int x2, int y2) {
       raster_line(ax1, ay1, ax2, ay2, colour, bits, xor_mode);
       return;
     }
+    if (raster_band(ax1, ay1, ax2, ay2, -(t - 1) / 2, t / 2, colour, bits, xor_mode)) return;
     for (int k = -(t - 1) / 2; k <= t / 2; ++k) {
       if (xmajor) raster_line(ax1, ay1 + k, ax2, ay2 + k, colour, bits, xor_mode);
       else raster_line(ax1 + k, ay1, ax2 + k, ay2, colour, bits, xor_mode);
