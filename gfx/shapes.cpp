@@ -61,9 +61,9 @@ i64 ceil_muldiv(i64 a, i64 b, i64 c, i64 d) {
 // bit 14 for step 1, and so on, repeating every 16 pixels; above scale 1 each bit covers
 // `scale` device pixels (step i shows bit floor(i · den / num)), counted without division.
 // Kept out of line: inlined into the set-up, its loop lost its registers to the stack.
-template <bool XMajor, bool Patterned, bool Xor>
-// Copies klo..khi (0..0 for one) put their pixels that many rows (columns) further across
-// the major axis at every step.
+// Copies klo..khi (Band; else the one copy 0) put their pixels that many rows (columns)
+// further across the major axis at every step.
+template <bool XMajor, bool Patterned, bool Xor, bool Band>
 [[gnu::noinline]] void line_steps(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi,
                 uint8_t colour, uint16_t bits, int klo, int khi) {
   const i64 pnum = canvas.num, pden = canvas.den;
@@ -87,8 +87,13 @@ template <bool XMajor, bool Patterned, bool Xor>
   uint8_t* const base = canvas.pixels.data();
   for (i64 i = ilo; i <= ihi; ++i) {
     if (!Patterned || (bits & (0x8000u >> (pq & 15)))) {
-      for (int k = klo; k <= khi; ++k) {
-        uint8_t& p = base[at + k * across];
+      if constexpr (Band) {
+        for (int k = klo; k <= khi; ++k) {
+          uint8_t& p = base[at + k * across];
+          p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
+        }
+      } else {
+        uint8_t& p = base[at];
         p = Xor ? static_cast<uint8_t>((p ^ colour) & 15) : colour;
       }
     }
@@ -108,19 +113,30 @@ template <bool XMajor, bool Patterned, bool Xor>
   }
 }
 
+// line_steps for one copy or for a band of them.
+template <bool XMajor, bool Patterned, bool Xor>
+void steps_of(i64 a1, i64 b1, i64 n, i64 dm, int s_major, int s_minor, i64 ilo, i64 ihi, uint8_t colour,
+              uint16_t bits, int klo, int khi) {
+  if (klo == 0 && khi == 0) {
+    line_steps<XMajor, Patterned, Xor, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, 0, 0);
+  } else {
+    line_steps<XMajor, Patterned, Xor, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi);
+  }
+}
+
 // line_steps for the kind of line: along x or y, patterned or solid, xor or copy.
 void steps_of_kind(bool xmajor, bool patterned, bool xor_mode, i64 a1, i64 b1, i64 n, i64 dm, int s_major,
                    int s_minor, i64 ilo, i64 ihi, uint8_t colour, uint16_t bits, int klo, int khi) {
   const int kind = (xmajor ? 4 : 0) | (patterned ? 2 : 0) | (xor_mode ? 1 : 0);
   switch (kind) {
-    case 0: line_steps<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 1: line_steps<false, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 2: line_steps<false, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 3: line_steps<false, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 4: line_steps<true, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 5: line_steps<true, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    case 6: line_steps<true, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
-    default: line_steps<true, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 0: steps_of<false, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 1: steps_of<false, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 2: steps_of<false, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 3: steps_of<false, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 4: steps_of<true, false, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 5: steps_of<true, false, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    case 6: steps_of<true, true, false>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
+    default: steps_of<true, true, true>(a1, b1, n, dm, s_major, s_minor, ilo, ihi, colour, bits, klo, khi); break;
   }
 }
 
