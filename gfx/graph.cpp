@@ -64,7 +64,14 @@ constexpr std::size_t CLIP_MEMOS = 8;
 ClipMemo g_clip_memo[CLIP_MEMOS];
 std::size_t g_clip_memos = 0, g_clip_memo_next = 0;
 
-void forget_clips() { g_clip_memos = g_clip_memo_next = 0; }
+// The viewport set before the present one, with its clip: the plotter's way back is a swap.
+ClipMemo g_previous;
+bool g_previous_known = false;
+
+void forget_clips() {
+  g_clip_memos = g_clip_memo_next = 0;
+  g_previous_known = false;
+}
 
 bool same_viewport(const ViewPortType& a, const ViewPortType& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.clip == b.clip;
@@ -457,8 +464,18 @@ void SETVIEWPORT(int x1, int y1, int x2, int y2, bool clip) {
   // The plotter sets a viewport around every segment it draws: an unchanged one costs nothing.
   const ViewPortType asked{x1, y1, x2, y2, clip};
   if (!same_viewport(v, asked)) {
-    canvas.viewport = asked;
-    update_clip();
+    const ClipMemo present{canvas.viewport, canvas.clip};
+    if (g_previous_known && same_viewport(g_previous.viewport, asked)) {
+      canvas.viewport = asked;
+      canvas.clip = g_previous.clip;
+      canvas.ox = x1;
+      canvas.oy = y1;
+    } else {
+      canvas.viewport = asked;
+      update_clip();
+    }
+    g_previous = present;
+    g_previous_known = true;
   }
   canvas.cpx = canvas.cpy = 0;
 }
