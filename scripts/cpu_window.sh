@@ -8,6 +8,8 @@
 #   comma-separated list (U_ZARVEL31,U_ZARVEL37,U_4_HVDC), measured one after the other in
 #   one display.
 #   XVFB_SCREEN=WxH changes the screen (1920x1080).
+#   CPU_WINDOW_VS=OTHER_ZARVEL measures another build too, unit by unit after this one, in the
+#   same display (side by side with a reference commit's build).
 set -u
 ZARVEL=${1:-build/app/zarvel}
 UNIT=${2:-U_ZARVEL31}
@@ -17,8 +19,14 @@ SECS=${3:-20}
 if [ "${4:-}" != "--inside" ]; then
   ZARVEL=$(cd "$(dirname "$ZARVEL")" && pwd)/$(basename "$ZARVEL")
   [ -x "$ZARVEL" ] || { echo "no program at $ZARVEL"; exit 2; }
+  if [ -n "${CPU_WINDOW_VS:-}" ]; then
+    CPU_WINDOW_VS=$(cd "$(dirname "$CPU_WINDOW_VS")" && pwd)/$(basename "$CPU_WINDOW_VS")
+    [ -x "$CPU_WINDOW_VS" ] || { echo "no program at $CPU_WINDOW_VS"; exit 2; }
+    export CPU_WINDOW_VS
+  fi
   require_window_tools
   n=$(echo "$UNIT" | tr ',' '\n' | wc -l)
+  [ -n "${CPU_WINDOW_VS:-}" ] && n=$((2 * n))
   XVFB_SCREEN=${XVFB_SCREEN:-1920x1080} XVFB_TIMEOUT=$((n * (4 * SECS + 60))) run_inside_xvfb "$ZARVEL" "$UNIT" "$SECS"
   exit $?
 fi
@@ -36,13 +44,21 @@ measure() {
   awk -v a="$t0" -v b="$t1" -v hz="$hz" -v w0="$w0" -v w1="$w1" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / (w1 - w0) }'
 }
 
-# Starts the unit full screen, measures it running and paused, prints one line.
+# Starts the unit full screen with program $2, measures it running and paused, prints a line.
 measure_unit() {
-  local unit=$1
+  local unit=$1 program=$2
   rm -f "$WORK/err.txt"
-  (cd "$WORK" && SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$ZARVEL" --run "$unit" > "$WORK/out.txt" 2> "$WORK/err.txt") &
+  (cd "$WORK" && SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 exec "$program" --run "$unit" > "$WORK/out.txt" 2> "$WORK/err.txt") &
   APP=$!
-  wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt" || { kill $APP; fail "no first frame"; }
+  if ! wait_for 300 grep -q "TELVIX: first frame presented" "$WORK/err.txt"; then
+    # A reference build may list a unit it has not built yet.
+    if grep -q "not built yet" "$WORK/err.txt"; then
+      echo "$unit ($program): not built in that version"
+      return 0
+    fi
+    kill $APP 2>/dev/null
+    fail "no first frame"
+  fi
   win=$(timeout 10 xdotool search --sync --name '^TELVIX$' | head -n 1)
   timeout 10 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
   sleep 3  # the window settles at the screen's size
@@ -54,9 +70,12 @@ measure_unit() {
   import -window root "$WORK/shot.png" 2>/dev/null && [ -n "${CPU_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$CPU_WINDOW_SHOT-$unit.png"
   kill $APP 2>/dev/null
   wait $APP 2>/dev/null
-  echo "$unit in a ${geometry:-?} window, ${SECS} s each: running ${running} % of one core, paused ${paused} %"
+  echo "$unit ($program) in a ${geometry:-?} window, ${SECS} s each: running ${running} % of one core, paused ${paused} %"
 }
 
 start_window_manager
-for unit in $(echo "$UNIT" | tr ',' ' '); do measure_unit "$unit"; done
+for unit in $(echo "$UNIT" | tr ',' ' '); do
+  measure_unit "$unit" "$ZARVEL"
+  [ -n "${CPU_WINDOW_VS:-}" ] && measure_unit "$unit" "$CPU_WINDOW_VS"
+done
 kill $WM 2>/dev/null
