@@ -599,13 +599,11 @@ void marcar_paso() {
     inicio_barrido = ahora - std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(f / sps));
     return;
   }
-  // Steps are computed up to half a display frame ahead of their time and the rest waits in
-  // the kit, which keeps the window live and presents at the display's pace: about 125
-  // waits a second, where a sleep and a present for every other step made a thousand.
-  while (Reloj::now() + std::chrono::milliseconds(8) < objetivo) {
-    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(objetivo - Reloj::now());
-    gfx::DELAY(static_cast<int>(std::clamp<long long>(resto.count(), 1, 8)));
-  }
+  // Steps are computed in bursts up to half a display frame (8 ms) ahead of their time, then
+  // the sweep waits that long in the kit, which keeps the window live and presents at the
+  // display's pace: about 125 waits a second at the default pace, where a sleep and a
+  // present for every other step made a thousand.
+  while (Reloj::now() + std::chrono::milliseconds(8) < objetivo) gfx::DELAY(8);
 }
 
 void pesca_observada() {
