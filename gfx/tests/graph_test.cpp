@@ -381,6 +381,39 @@ TEST_F(Kit, PutImageIsClippedToTheViewport) {
   EXPECT_EQ(px(100, 100), 10);
 }
 
+// Every mode of PUTIMAGE, pixel by pixel over a background of every colour: 1 xor, 2 or,
+// 3 and, 4 the inverted colours, 0 a copy.
+TEST_F(Kit, PutImageCombinesEachPixelInItsMode) {
+  auto image_colour = [](int x, int y) { return (x * 3 + y * 5) % 16; };
+  auto ground_colour = [](int x, int y) { return (x + 7 * y) % 16; };
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) gfx::PUTPIXEL(x, y, image_colour(x, y));
+  std::vector<unsigned char> img(gfx::IMAGESIZE(0, 0, 19, 11));
+  gfx::GETIMAGE(0, 0, 19, 11, img.data());
+  const struct {
+    int mode;
+    int (*combine)(int dst, int src);
+  } modes[] = {
+      {0, [](int, int s) { return s; }},
+      {1, [](int d, int s) { return d ^ s; }},
+      {2, [](int d, int s) { return d | s; }},
+      {3, [](int d, int s) { return d & s; }},
+      {4, [](int, int s) { return ~s & 15; }},
+  };
+  for (const auto& m : modes) {
+    clear();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) gfx::PUTPIXEL(300 + x, 200 + y, ground_colour(x, y));
+    gfx::PUTIMAGE(300, 200, img.data(), m.mode);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(px(300 + x, 200 + y), m.combine(ground_colour(x, y), image_colour(x, y)))
+            << "mode " << m.mode << " at " << x << "," << y;
+    EXPECT_EQ(px(299, 200), 0) << "mode " << m.mode;  // nothing beside the image
+    EXPECT_EQ(px(320, 211), 0) << "mode " << m.mode;
+  }
+}
+
 // ---- keyboard
 
 TEST_F(Kit, KeyboardQueueDropsTheOldestKeyWhenFull) {
@@ -762,4 +795,27 @@ TEST_F(Kit, AResizedWindowKeepsThePictureAsksForARepaintAndMapsTheMouseBack) {
     EXPECT_TRUE(dev(lx) <= x && x < dev(lx + 1)) << x << " -> " << lx;
     EXPECT_EQ(ly, 299);  // device row 539 lies in the block of canvas row 299 (538..539)
   }
+}
+
+// An image taken before the window changed size is put back scaled to its canvas size: each
+// device pixel takes the image's pixel nearest in proportion (here a 20 x 10 image of four
+// colour bands, put at scale 9/5 over 36 x 18 device pixels).
+TEST_F(Kit, AnImageOfAnotherScaleIsScaledToItsCanvasSize) {
+  for (int x = 0; x < 20; ++x) {
+    gfx::SETCOLOR(1 + x / 5);
+    gfx::LINE(x, 0, x, 9);
+  }
+  std::vector<unsigned char> img(gfx::IMAGESIZE(0, 0, 19, 9));
+  gfx::GETIMAGE(0, 0, 19, 9, img.data());
+  gfx::headless::resize_window(1920, 1080);  // scale 9 / 5, the canvas from device column 240
+  gfx::SETBKCOLOR(0);
+  gfx::CLEARDEVICE();
+  gfx::PUTIMAGE(100, 100, img.data(), gfx::COPYPUT);
+  const int left = 240 + 100 * 9 / 5, top = 100 * 9 / 5;
+  for (int dy = -1; dy <= 18; ++dy)
+    for (int dx = -1; dx <= 36; ++dx) {
+      const bool in = dx >= 0 && dx < 36 && dy >= 0 && dy < 18;
+      const int want = in ? 1 + (dx * 20 / 36) / 5 : 0;  // source column dx * 20 / 36
+      ASSERT_EQ(device_px(left + dx, top + dy), want) << dx << "," << dy;
+    }
 }
