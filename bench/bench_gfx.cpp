@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gfx/graph.h"
 #include "scope/traxp.h"
@@ -95,3 +96,16 @@ void BM_KeyPoll(benchmark::State& state) {
 BENCHMARK(BM_KeyPoll);
 
 }  // namespace
+
+// Save-under images of 200 x 100 canvas pixels (a note, the cursor's box, an animation's
+// frame): taken and put back at the same place, as the notes and the cursor do.
+void BM_GetPutImage200x100(benchmark::State& state) {
+  open_headless();
+  std::vector<unsigned char> image(gfx::IMAGESIZE(100, 100, 299, 199));
+  for (auto _ : state) {
+    gfx::GETIMAGE(100, 100, 299, 199, image.data());
+    gfx::PUTIMAGE(100, 100, image.data(), gfx::COPYPUT);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_GetPutImage200x100);

@@ -33,6 +33,9 @@ struct Canvas {
   int left = 0, top = 0;            // letterbox: device position of the canvas
   int pen = 1;                      // width of a one-pixel stroke: round(scale)
   bool unit = true;                 // scale 1, no letterbox
+  // dev_x and dev_y of logical columns 0 .. width and rows 0 .. height (one beyond the
+  // canvas, for the end of the last footprint); set with the geometry.
+  std::vector<int> col_start, row_start;
   ViewPortType viewport;            // as set (absolute corners)
   int ox = 0, oy = 0;               // viewport origin: added to every drawing coordinate
   Clip clip;                        // device pixels where drawing lands (viewport or screen)
@@ -117,9 +120,17 @@ inline int clamp_device(int64_t v) {
   constexpr int64_t lim = int64_t{1} << 30;
   return static_cast<int>(std::clamp(v, -lim, lim));
 }
-// First device column (row) of logical column x (row y), absolute coordinates.
-inline int dev_x(int64_t x) { return clamp_device(canvas.left + floor_div64(std::clamp<int64_t>(x, -(int64_t{1} << 33), int64_t{1} << 33) * canvas.num, canvas.den)); }
-inline int dev_y(int64_t y) { return clamp_device(canvas.top + floor_div64(std::clamp<int64_t>(y, -(int64_t{1} << 33), int64_t{1} << 33) * canvas.num, canvas.den)); }
+// The mapping computed, for coordinates off the canvas (lines that start far outside it).
+inline int dev_x_far(int64_t x) { return clamp_device(canvas.left + floor_div64(std::clamp<int64_t>(x, -(int64_t{1} << 33), int64_t{1} << 33) * canvas.num, canvas.den)); }
+inline int dev_y_far(int64_t y) { return clamp_device(canvas.top + floor_div64(std::clamp<int64_t>(y, -(int64_t{1} << 33), int64_t{1} << 33) * canvas.num, canvas.den)); }
+// First device column (row) of logical column x (row y), absolute coordinates: read from
+// the tables set with the geometry for every column of the canvas and one beyond.
+inline int dev_x(int64_t x) {
+  return static_cast<uint64_t>(x) < canvas.col_start.size() ? canvas.col_start[static_cast<std::size_t>(x)] : dev_x_far(x);
+}
+inline int dev_y(int64_t y) {
+  return static_cast<uint64_t>(y) < canvas.row_start.size() ? canvas.row_start[static_cast<std::size_t>(y)] : dev_y_far(y);
+}
 // Last device column (row) of the footprint of logical column x (row y).
 inline int foot_x(int64_t x) { return std::max(dev_x(x + 1) - 1, dev_x(x) + canvas.pen - 1); }
 inline int foot_y(int64_t y) { return std::max(dev_y(y + 1) - 1, dev_y(y) + canvas.pen - 1); }

@@ -54,12 +54,32 @@ uint16_t style_bits(int style, uint16_t /*user_pattern*/) {
   }
 }
 
+// The clip rectangles of the last few viewports, for the geometry they were computed in:
+// the plotter goes back and forth between a frame's viewport and the screen's.
+struct ClipMemo {
+  ViewPortType viewport;
+  detail::Clip clip;
+};
+constexpr std::size_t CLIP_MEMOS = 8;
+ClipMemo g_clip_memo[CLIP_MEMOS];
+std::size_t g_clip_memos = 0, g_clip_memo_next = 0;
+
+// The viewport set before the present one, with its clip: the plotter's way back is a swap.
+ClipMemo g_previous;
+bool g_previous_known = false;
+
+void forget_clips() {
+  g_clip_memos = g_clip_memo_next = 0;
+  g_previous_known = false;
+}
+
+bool same_viewport(const ViewPortType& a, const ViewPortType& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.clip == b.clip;
+}
+
 // The clip rectangle in device pixels: the footprint of the viewport (clip on) or of the
 // screen, within the canvas's device pixels.
-void update_clip() {
-  const ViewPortType& v = canvas.viewport;
-  canvas.ox = v.x1;
-  canvas.oy = v.y1;
+detail::Clip clip_of(const ViewPortType& v) {
   int x1 = 0, y1 = 0, x2 = canvas.width - 1, y2 = canvas.height - 1;
   if (v.clip) {
     x1 = std::max(x1, v.x1);
@@ -67,11 +87,25 @@ void update_clip() {
     x2 = std::min(x2, v.x2);
     y2 = std::min(y2, v.y2);
   }
-  if (x1 > x2 || y1 > y2 || canvas.screen.x1 > canvas.screen.x2) {
-    canvas.clip = detail::Clip{};
-    return;
+  if (x1 > x2 || y1 > y2 || canvas.screen.x1 > canvas.screen.x2) return detail::Clip{};
+  if (canvas.unit) return detail::intersect(detail::Clip{x1, y1, x2, y2}, canvas.screen);
+  return detail::intersect(detail::footprint(x1, y1, x2, y2), canvas.screen);
+}
+
+void update_clip() {
+  const ViewPortType& v = canvas.viewport;
+  canvas.ox = v.x1;
+  canvas.oy = v.y1;
+  for (std::size_t i = 0; i < g_clip_memos; ++i) {
+    if (same_viewport(g_clip_memo[i].viewport, v)) {
+      canvas.clip = g_clip_memo[i].clip;
+      return;
+    }
   }
-  canvas.clip = detail::intersect(detail::footprint(x1, y1, x2, y2), canvas.screen);
+  canvas.clip = clip_of(v);
+  g_clip_memo[g_clip_memo_next] = ClipMemo{v, canvas.clip};
+  g_clip_memo_next = (g_clip_memo_next + 1) % CLIP_MEMOS;
+  g_clip_memos = std::max(g_clip_memos, g_clip_memo_next == 0 ? CLIP_MEMOS : g_clip_memo_next);
 }
 
 // The classic kit's graphdefaults: full-screen viewport, white on black, solid lines and
@@ -170,12 +204,20 @@ void set_geometry(int fw, int fh, const Geometry& g, bool keep) {
   canvas.top = g.top;
   canvas.pen = static_cast<int>(std::max<int64_t>(1, (2 * g.num + g.den) / (2 * g.den)));
   canvas.unit = g.num == g.den && g.left == 0 && g.top == 0;
+  canvas.col_start.clear();
+  canvas.row_start.clear();
+  std::vector<int> cols(static_cast<std::size_t>(canvas.width) + 1), rows(static_cast<std::size_t>(canvas.height) + 1);
+  for (std::size_t x = 0; x < cols.size(); ++x) cols[x] = detail::dev_x_far(static_cast<int64_t>(x));
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = detail::dev_y_far(static_cast<int64_t>(y));
+  canvas.col_start = std::move(cols);
+  canvas.row_start = std::move(rows);
   canvas.pixels.assign(static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh), 0);
   const int cw = static_cast<int>(int64_t{canvas.width} * g.num / g.den);
   const int ch = static_cast<int>(int64_t{canvas.height} * g.num / g.den);
   canvas.screen = detail::intersect(detail::Clip{g.left, g.top, g.left + cw - 1, g.top + ch - 1},
                                     detail::Clip{0, 0, fw - 1, fh - 1});
   canvas.area = canvas.screen;
+  forget_clips();
   const detail::Clip& from = old_geometry.screen;
   const detail::Clip& to = canvas.screen;
   if (keep && !old_pixels.empty() && from.x1 <= from.x2 && from.y1 <= from.y2 && to.x1 <= to.x2 && to.y1 <= to.y2) {
@@ -370,6 +412,7 @@ void CLOSEGRAPH() {
   // Drawing stops; the last picture stays readable through framebuffer() and save_png.
   canvas.screen = detail::Clip{};
   canvas.clip = detail::Clip{};
+  forget_clips();
   canvas.track_damage = false;
   canvas.repaint = false;
   detail::reset_input();
@@ -417,8 +460,23 @@ void SETVIEWPORT(int x1, int y1, int x2, int y2, bool clip) {
     canvas.result = -11;
     return;
   }
-  canvas.viewport = ViewPortType{x1, y1, x2, y2, clip};
-  update_clip();
+  const ViewPortType& v = canvas.viewport;
+  // The plotter sets a viewport around every segment it draws: an unchanged one costs nothing.
+  const ViewPortType asked{x1, y1, x2, y2, clip};
+  if (!same_viewport(v, asked)) {
+    const ClipMemo present{canvas.viewport, canvas.clip};
+    if (g_previous_known && same_viewport(g_previous.viewport, asked)) {
+      canvas.viewport = asked;
+      canvas.clip = g_previous.clip;
+      canvas.ox = x1;
+      canvas.oy = y1;
+    } else {
+      canvas.viewport = asked;
+      update_clip();
+    }
+    g_previous = present;
+    g_previous_known = true;
+  }
   canvas.cpx = canvas.cpy = 0;
 }
 
@@ -555,11 +613,31 @@ void PUTIMAGE(int x, int y, const void* bitmap, int mode) {
   const int64_t tw = to.x2 - to.x1 + 1, th = to.y2 - to.y1 + 1;
   const detail::Clip d = detail::intersect(to, clip);
   if (d.x1 > d.x2 || d.y1 > d.y2) return;
-  for (int yy = d.y1; yy <= d.y2; ++yy) {
-    const int64_t sr = (yy - to.y1) * head.dheight / th;
-    const uint8_t* src = in + sr * head.dwidth;
-    uint8_t* dst = detail::pixel_row(yy);
-    for (int xx = d.x1; xx <= d.x2; ++xx) put_mode(dst[xx], src[(xx - to.x1) * head.dwidth / tw], mode);
+  const auto n = static_cast<std::size_t>(d.x2 - d.x1 + 1);
+  if (tw == head.dwidth && th == head.dheight) {
+    // Taken at this scale: whole rows, copied or combined a row at a time.
+    for (int yy = d.y1; yy <= d.y2; ++yy) {
+      const uint8_t* src = in + static_cast<std::size_t>(yy - to.y1) * static_cast<std::size_t>(head.dwidth) + (d.x1 - to.x1);
+      uint8_t* dst = detail::pixel_row(yy) + d.x1;
+      switch (mode) {
+        case 0: std::memcpy(dst, src, n); break;
+        case 1: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] ^ src[i]); break;
+        case 2: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] | src[i]); break;
+        case 3: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] & src[i]); break;
+        case 4: for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(~src[i] & 15); break;
+        default: std::memcpy(dst, src, n); break;
+      }
+    }
+  } else {
+    // Taken at another scale: the nearest source column of every device column, once.
+    std::vector<int64_t> cols(n);
+    for (std::size_t i = 0; i < n; ++i) cols[i] = (static_cast<int64_t>(i) + d.x1 - to.x1) * head.dwidth / tw;
+    for (int yy = d.y1; yy <= d.y2; ++yy) {
+      const int64_t sr = (yy - to.y1) * head.dheight / th;
+      const uint8_t* src = in + sr * head.dwidth;
+      uint8_t* dst = detail::pixel_row(yy) + d.x1;
+      for (std::size_t i = 0; i < n; ++i) put_mode(dst[i], src[cols[i]], mode);
+    }
   }
   detail::touch(d);
   detail::drew();

@@ -67,8 +67,9 @@ void GETASPECTRATIO(int& xasp, int& yasp);
 // ---------------------------------------------------------------- [display size]
 // The program draws in canvas pixels; the framebuffer has the output's pixels: the
 // window's size, or canvas x Config::scale headless. One scale maps the one to the other
-// with the canvas letterboxed: strokes are round(scale) device pixels wide, patterns are
-// scaled with them, text is rendered at scale x its size, fills, arcs and points at full
+// with the canvas letterboxed: a canvas column or row covers its device pixels whole (so
+// strokes side by side fill their area at any scale), slanted strokes are round(scale)
+// device pixels wide, patterns are scaled with them, text is rendered at scale x its size, fills, arcs and points at full
 // resolution, and the mouse is mapped back to canvas pixels. At scale 1 device and canvas
 // pixels are the same.
 //
@@ -113,7 +114,8 @@ void SETFILLSTYLE(int pattern, int color);
 // (the plotter's grid passes 0x2222); bit 15 of the pattern is the first pixel of every
 // line, and the pattern starts afresh with each line. Thickness in pixels (0 and 1 mean
 // one, 3 is the classic thick line): copies of the line side by side across its major
-// axis. Circles and arcs are always one pixel and solid.
+// axis. Circles and arcs are always solid and as thick as the lines (a ring of that many
+// pixels centred on the radius).
 void SETLINESTYLE(int style, uint16_t pattern, int thickness);
 void GETLINESETTINGS(LineSettingsType& settings);
 void SETWRITEMODE(int mode);  // 0: copy, 1: xor; only lines and rectangles use it

@@ -649,11 +649,11 @@ void marcar_paso() {
     inicio_barrido = ahora - std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(f / sps));
     return;
   }
-  // The kit's wait keeps the window live (and, in a browser, gives the page its turn).
-  while (Reloj::now() + std::chrono::milliseconds(1) < objetivo) {
-    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(objetivo - Reloj::now()).count();
-    gfx::DELAY(static_cast<int>(std::clamp<long long>(resto, 1, 8)));
-  }
+  // Steps are computed in bursts up to half a display frame (8 ms) ahead of their time, then
+  // the sweep waits that long in the kit, which keeps the window live (in a browser, gives the
+  // page its turn) and presents at the display's pace: about 125 waits a second at the default pace, where a sleep and a
+  // present for every other step made a thousand.
+  while (Reloj::now() + std::chrono::milliseconds(8) < objetivo) gfx::DELAY(8);
 }
 
 void pesca_observada() {

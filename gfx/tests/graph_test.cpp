@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "gfx/backend.h"
 #include "gfx/canvas.h"
+#include "gfx/tests/scaled_canvas.h"
 
 namespace {
 
@@ -378,6 +381,39 @@ TEST_F(Kit, PutImageIsClippedToTheViewport) {
   EXPECT_EQ(px(100, 100), 10);
 }
 
+// Every mode of PUTIMAGE, pixel by pixel over a background of every colour: 1 xor, 2 or,
+// 3 and, 4 the inverted colours, 0 a copy.
+TEST_F(Kit, PutImageCombinesEachPixelInItsMode) {
+  auto image_colour = [](int x, int y) { return (x * 3 + y * 5) % 16; };
+  auto ground_colour = [](int x, int y) { return (x + 7 * y) % 16; };
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) gfx::PUTPIXEL(x, y, image_colour(x, y));
+  std::vector<unsigned char> img(gfx::IMAGESIZE(0, 0, 19, 11));
+  gfx::GETIMAGE(0, 0, 19, 11, img.data());
+  const struct {
+    int mode;
+    int (*combine)(int dst, int src);
+  } modes[] = {
+      {0, [](int, int s) { return s; }},
+      {1, [](int d, int s) { return d ^ s; }},
+      {2, [](int d, int s) { return d | s; }},
+      {3, [](int d, int s) { return d & s; }},
+      {4, [](int, int s) { return ~s & 15; }},
+  };
+  for (const auto& m : modes) {
+    clear();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) gfx::PUTPIXEL(300 + x, 200 + y, ground_colour(x, y));
+    gfx::PUTIMAGE(300, 200, img.data(), m.mode);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(px(300 + x, 200 + y), m.combine(ground_colour(x, y), image_colour(x, y)))
+            << "mode " << m.mode << " at " << x << "," << y;
+    EXPECT_EQ(px(299, 200), 0) << "mode " << m.mode;  // nothing beside the image
+    EXPECT_EQ(px(320, 211), 0) << "mode " << m.mode;
+  }
+}
+
 // ---- keyboard
 
 TEST_F(Kit, KeyboardQueueDropsTheOldestKeyWhenFull) {
@@ -573,22 +609,8 @@ TEST(WindowDeathTest, InitGraphWithoutADisplayEndsWithCodeOne) {
 
 namespace {
 
-// Reopens the headless canvas (800 x 600) with a framebuffer `scale` times as large.
-void open_scaled(double scale) {
-  gfx::CLOSEGRAPH();
-  gfx::Config config;
-  config.backend = gfx::Backend::Headless;
-  config.scale = scale;
-  gfx::configure(config);
-  int driver = gfx::D4BIT, mode = gfx::MFULLSCR;
-  gfx::INITGRAPH(driver, mode, "TELVIX");
-}
-
-int device_px(int x, int y) {
-  int w = 0, h = 0;
-  gfx::framebuffer_size(w, h);
-  return gfx::framebuffer()[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-}
+using kit_test::device_px;
+using kit_test::open_scaled;
 
 // Lengths of the runs of colour c and of other colours along device row y from x1 to x2,
 // starting with a run of c.
@@ -656,8 +678,9 @@ TEST_F(Kit, AtScaleTwoGridLinesAreTwoPixelsWideAndTheirPatternTwiceAsLong) {
   EXPECT_EQ(runs_along_row(100, 20, 659, 9), expected);
 }
 
-// Strokes keep one width, round(scale), wherever they fall on the framebuffer.
-TEST_F(Kit, StrokesOfOneCanvasPixelHaveOneWidthAtAnyScale) {
+// A stroke of one canvas pixel covers the device pixels of its canvas row (column) whole:
+// floor((k + 1) * scale) - floor(k * scale) of them, at least a pen, round(scale).
+TEST_F(Kit, StrokesOfOneCanvasPixelCoverTheirRowOrColumnAtAnyScale) {
   // Widths of the runs of white along a device column (or row) of n pixels.
   auto white_runs = [](int n, auto at) {
     std::vector<int> out;
@@ -672,23 +695,33 @@ TEST_F(Kit, StrokesOfOneCanvasPixelHaveOneWidthAtAnyScale) {
     }
     return out;
   };
-  for (const auto& [scale, pen] : {std::pair{1.8, 2}, std::pair{1.2, 1}, std::pair{2.5, 3}, std::pair{3.0, 3}}) {
+  for (const auto& [scale, pen] :
+       {std::pair{1.8, 2}, std::pair{1.2, 1}, std::pair{1.333, 1}, std::pair{2.5, 3}, std::pair{3.0, 3}}) {
+    const long long num = std::llround(scale * 1000);  // the headless scale, in thousandths
+    auto widths = [&](int first, int limit) {
+      std::vector<int> out;
+      for (long long k = first; k < limit; k += 4) {
+        const int block = static_cast<int>((k + 1) * num / 1000 - k * num / 1000);
+        out.push_back(std::max(block, pen));
+      }
+      return out;
+    };
     open_scaled(scale);
     int w = 0, h = 0;
     gfx::framebuffer_size(w, h);
     gfx::SETCOLOR(15);
     for (int k = 3; k < 600; k += 4) gfx::LINE(0, k, 799, k);  // 150 lines, 3 pixels apart
     for (int x : {0, 333, 799}) {
-      const int dx = static_cast<int>(x * scale);
+      const int dx = static_cast<int>(x * num / 1000);
       const std::vector<int> runs = white_runs(h, [&](int y) { return device_px(dx, y); });
-      EXPECT_EQ(runs, std::vector<int>(150, pen)) << "column " << dx << ", scale " << scale;
+      EXPECT_EQ(runs, widths(3, 600)) << "column " << dx << ", scale " << scale;
     }
     gfx::CLEARDEVICE();
     for (int k = 3; k < 800; k += 4) gfx::LINE(k, 0, k, 599);  // 200 lines
     for (int y : {0, 300, 599}) {
-      const int dy = static_cast<int>(y * scale);
+      const int dy = static_cast<int>(y * num / 1000);
       const std::vector<int> runs = white_runs(w, [&](int x) { return device_px(x, dy); });
-      EXPECT_EQ(runs, std::vector<int>(200, pen)) << "row " << dy << ", scale " << scale;
+      EXPECT_EQ(runs, widths(3, 800)) << "row " << dy << ", scale " << scale;
     }
   }
 }
@@ -762,4 +795,27 @@ TEST_F(Kit, AResizedWindowKeepsThePictureAsksForARepaintAndMapsTheMouseBack) {
     EXPECT_TRUE(dev(lx) <= x && x < dev(lx + 1)) << x << " -> " << lx;
     EXPECT_EQ(ly, 299);  // device row 539 lies in the block of canvas row 299 (538..539)
   }
+}
+
+// An image taken before the window changed size is put back scaled to its canvas size: each
+// device pixel takes the image's pixel nearest in proportion (here a 20 x 10 image of four
+// colour bands, put at scale 9/5 over 36 x 18 device pixels).
+TEST_F(Kit, AnImageOfAnotherScaleIsScaledToItsCanvasSize) {
+  for (int x = 0; x < 20; ++x) {
+    gfx::SETCOLOR(1 + x / 5);
+    gfx::LINE(x, 0, x, 9);
+  }
+  std::vector<unsigned char> img(gfx::IMAGESIZE(0, 0, 19, 9));
+  gfx::GETIMAGE(0, 0, 19, 9, img.data());
+  gfx::headless::resize_window(1920, 1080);  // scale 9 / 5, the canvas from device column 240
+  gfx::SETBKCOLOR(0);
+  gfx::CLEARDEVICE();
+  gfx::PUTIMAGE(100, 100, img.data(), gfx::COPYPUT);
+  const int left = 240 + 100 * 9 / 5, top = 100 * 9 / 5;
+  for (int dy = -1; dy <= 18; ++dy)
+    for (int dx = -1; dx <= 36; ++dx) {
+      const bool in = dx >= 0 && dx < 36 && dy >= 0 && dy < 18;
+      const int want = in ? 1 + (dx * 20 / 36) / 5 : 0;  // source column dx * 20 / 36
+      ASSERT_EQ(device_px(left + dx, top + dy), want) << dx << "," << dy;
+    }
 }

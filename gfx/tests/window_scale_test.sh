@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # window_scale_test - the kit draws at the window's own resolution: under Xvfb with a window
 # manager, full screen at 1920x1080 (scale 1.8) and at 1280x720 (scale 1.2), the demo's
-# strokes of one canvas pixel (a line every 7 pixels across and down) must all come out
-# round(scale) pixels wide - 2 and 1 - along whole rows and columns of the screen, every
-# line present, and the bars of the letterbox black.
+# strokes of one canvas pixel (a line every 7 pixels across and down) must each cover the
+# device pixels of its canvas column (row) whole, at least round(scale) - 2 and 1 - wide,
+# along whole rows and columns of the screen, every line present, and the bars of the
+# letterbox black.
 # Usage: window_scale_test.sh WINDOW_DEMO. Exit 77 (skipped) when a tool is missing.
 set -u
 
@@ -18,31 +19,36 @@ runs() {
          END { if (n) printf "%d ", n }'
 }
 
-# Checks that every run of "$1" (a list of widths) is $2 and that there are $3 of them.
-same_width() {
-  local list=$1 width=$2 count=$3 n=0
+# Checks that the runs of "$1" (a list of widths) are, in order, the device widths of the
+# canvas columns (rows) 3, 10, 17 ... below $2: the block floor((v + 1) * scale) -
+# floor(v * scale) of canvas pixel v, at least a pen.
+footprint_widths() {
+  local list=$1 limit=$2 v=3 w want
   for w in $list; do
-    [ "$w" = "$width" ] || return 1
-    n=$((n + 1))
+    [ "$v" -lt "$limit" ] || return 1
+    want=$(((v + 1) * SCALE_NUM / SCALE_DEN - v * SCALE_NUM / SCALE_DEN))
+    [ "$want" -ge "$PEN" ] || want=$PEN
+    [ "$w" = "$want" ] || return 1
+    v=$((v + 7))
   done
-  [ "$n" = "$count" ]
+  [ "$v" -ge "$limit" ]
 }
 
 # Prints what is wrong with the screenshot (nothing, and status 0, when it is right).
 check_picture() {
   # The canvas is 800 x 600: 114 vertical lines (x = 3, 10 ... 794), 86 horizontal ones.
-  local pen=$((PEN)) left=$(((W - 800 * SCALE_NUM / SCALE_DEN) / 2)) top=$(((H - 600 * SCALE_NUM / SCALE_DEN) / 2))
+  local left=$(((W - 800 * SCALE_NUM / SCALE_DEN) / 2)) top=$(((H - 600 * SCALE_NUM / SCALE_DEN) / 2))
   # Rows and columns of the screen through canvas pixels between the lines (x % 7 != 3).
   local v
   for v in 1 300 597; do
     local y=$((top + v * SCALE_NUM / SCALE_DEN)) r
     r=$(runs r "$y")
-    same_width "$r" "$pen" 114 || { echo "row $y: runs $r"; return 1; }
+    footprint_widths "$r" 800 || { echo "row $y: runs $r"; return 1; }
   done
   for v in 1 400 798; do
     local x=$((left + v * SCALE_NUM / SCALE_DEN)) c
     c=$(runs c "$x")
-    same_width "$c" "$pen" 86 || { echo "column $x: runs $c"; return 1; }
+    footprint_widths "$c" 600 || { echo "column $x: runs $c"; return 1; }
   done
   if [ "$left" -gt 0 ]; then
     case "$(pixel $((left - 1)) $((H / 2)))" in
@@ -74,7 +80,7 @@ inside() {
   for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
   kill -0 $app 2>/dev/null && { kill $app; fail "the demo did not end on Escape"; }
   kill $WM 2>/dev/null
-  echo "strokes ${PEN} px wide at ${W}x${H}"
+  echo "strokes cover their canvas pixels (pen ${PEN}) at ${W}x${H}"
 }
 
 if [ "${2:-}" = "--inside" ]; then
