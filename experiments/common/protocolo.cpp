@@ -650,9 +650,9 @@ void marcar_paso() {
     return;
   }
   // Steps are computed in bursts up to half a display frame (8 ms) ahead of their time, then
-  // the sweep waits that long in the kit, which keeps the window live (in a browser, gives the
-  // page its turn) and presents at the display's pace: about 125 waits a second at the default pace, where a sleep and a
-  // present for every other step made a thousand.
+  // the sweep waits that long in the kit, which keeps the window live (in a browser, gives
+  // the page its turn) and presents at the display's pace: about 125 waits a second at the
+  // default pace, where a sleep and a present for every other step made a thousand.
   while (Reloj::now() + std::chrono::milliseconds(8) < objetivo) gfx::DELAY(8);
 }
 
