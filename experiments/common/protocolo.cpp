@@ -693,7 +693,14 @@ void pesca_observada() {
   osciloscopio::barrido_nuevo();
   ++barridos_hechos;
   std::fill(trazados.begin(), trazados.end(), false);
-  if (observador_de_barridos) observador_de_barridos(barridos_hechos);
+  if (observador_de_barridos) {
+    // The sweep's read-outs as a batch run prints them: of the step that ended it, not of
+    // the time the unit has already wrapped round to the next sweep's start.
+    const double t = variable::T;
+    variable::T = instante.t_fin;
+    observador_de_barridos(barridos_hechos);
+    variable::T = t;
+  }
   if (gfx::paced()) {
     // The next sweep starts where this one ended on the clock.
     inicio_barrido += std::chrono::duration_cast<Reloj::duration>(
