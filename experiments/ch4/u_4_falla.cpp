@@ -17,9 +17,43 @@ namespace U_4_FALLA {
 double TENSION = 100.0, L_CONMU = 0.002, ALPHA = 120.0, U = 0.0, GAMA = 0.0, BETA = 0.0;
 double INTENSIDAD = 0.0, ID = 5.0, R_CARGA = 10.0, PILA = 150.0, GRADOS = 0.0, T_ABSOLUTO = 0.0;
 bool CONTROLES_CREADOS = false;
+Nota NOTA_MOSTRADA_32_MS{};
 
 double SOLAPAMIENTO(double ALPHA, double l, double i, double tension) {
   return puente3::SOLAPE_DEL_PANEL(ALPHA, puente4::COSENO(ALPHA, l, i, tension));
+}
+
+int32_t FASE_DE(int32_t K) {
+  static constexpr std::array<int32_t, 6> FASE{0, 2, 1, 0, 2, 1};  // T1 R, T2 T, T3 S, T4 R, T5 T, T6 S
+  return FASE[static_cast<size_t>(K - 1)];
+}
+
+Conduccion CONDUCCION(const std::array<double, 6>& corriente) {
+  const auto mayor = [&](std::array<int32_t, 3> rail) {
+    int32_t m = rail[0];
+    for (int32_t K : rail)
+      if (corriente[static_cast<size_t>(K - 1)] > corriente[static_cast<size_t>(m - 1)]) m = K;
+    return m;
+  };
+  return {mayor({1, 3, 5}), mayor({4, 6, 2})};
+}
+
+Nota NOTA_32_MS(Conduccion c, double ud, bool crece) {
+  const char* const FASES = "RST";
+  const std::string inferior = std::to_string(c.inferior);
+  // Thyristor 3 is the one whose commutation failed: still the upper valve, it never blocked.
+  const std::string con = c.superior == 3 ? "el tiristor 3 sigue conduciendo con el"
+                                          : "conduce el tiristor " + std::to_string(c.superior) + " junto con el";
+  const std::string intensidad = crece ? "crece." : "decrece.";
+  const char fase_superior = FASES[FASE_DE(c.superior)], fase_inferior = FASES[FASE_DE(c.inferior)];
+  if (fase_superior == fase_inferior)
+    return {"     Poco despu\x82s la tensi\xA2n de salida cae a", " cero: " + con,
+            " tiristor " + inferior + ", de la misma fase " + fase_inferior + ", y han quedado",
+            " unidos los bornes de la salida; la intensidad " + intensidad};
+  return {std::string("     Poco despu\x82s la tensi\xA2n de salida ") + (ud > 0.0 ? "se hace" : "es"),
+          (ud > 0.0 ? " positiva: " : " negativa: ") + con,
+          " tiristor " + inferior + " y la salida sigue a la tensi\xA2n de",
+          std::string(" l\xA1nea ") + fase_superior + "-" + fase_inferior + ". La intensidad de la carga " + intensidad};
 }
 
 namespace {
@@ -49,6 +83,7 @@ void INICIALIZACION_PARAMETROS() {
   L_CONMU = 0.002;
   ID = 5.0;
   CONTROLES_CREADOS = false;
+  NOTA_MOSTRADA_32_MS = {};
 }
 
 // ---------------------------------------------------------------- circuit
@@ -175,7 +210,13 @@ void GUION() {
   if (T_ABSOLUTO > 0.032 && BANDERA_VENTANA[5]) {
     gfx::SOUND(60, 100);
     DIBUS::PONER_FLECHITA(Y(190), Y(140), false);
-    NOTA(200, 150, 560, 250, NOTA_32_MS[0], NOTA_32_MS[1], NOTA_32_MS[2], NOTA_32_MS[3]);
+    // What conducts now, from the valves' currents; the output's inductor tells whether the
+    // load current grows.
+    std::array<double, 6> corriente{};
+    for (int32_t K = 1; K <= 6; ++K) corriente[static_cast<size_t>(K - 1)] = puente4::CORRIENTE(PLAN, K);
+    NOTA_MOSTRADA_32_MS = NOTA_32_MS(CONDUCCION(corriente), V[4], V[4] > V[17]);
+    const Nota& n = NOTA_MOSTRADA_32_MS;
+    NOTA(200, 150, 560, 250, n[0].c_str(), n[1].c_str(), n[2].c_str(), n[3].c_str());
     BANDERA_VENTANA[5] = false;
   }
   if (T_ABSOLUTO > 0.056 && BANDERA_VENTANA[6]) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace U_4_FALLA {
 
@@ -26,14 +28,24 @@ extern bool CONTROLES_CREADOS;  // the script has handed the three controls to t
 // |end - ALPHA|; a right-hand side between -1e-5 and 1e-6 counts as 1e-6.
 double SOLAPAMIENTO(double ALPHA, double l, double i, double tension);
 
-// The note of the script's 32nd millisecond (code page 437): what the failed commutation
-// has left conducting. Thyristor 3 never blocked and thyristor 2, the lower valve it
-// conducted with, keeps the current too, so the output follows the line voltage vST.
-inline constexpr std::array<const char*, 4> NOTA_32_MS{
-    "     Poco despu\x82s la tensi\xA2n de salida se hace",
-    " positiva: el tiristor 3 sigue conduciendo con el",
-    " tiristor 2 y la salida sigue a la tensi\xA2n de",
-    " l\xA1nea S-T. La intensidad de la carga crece."};
+// The valves that carry the load current at an instant: the upper valve (1, 3 or 5) and
+// the lower valve (4, 6 or 2) with the largest current of their rail. corriente[K - 1] is
+// the current of thyristor K.
+struct Conduccion {
+  int32_t superior, inferior;
+};
+Conduccion CONDUCCION(const std::array<double, 6>& corriente);
+// The phase (0 R, 1 S, 2 T) that thyristor K (1..6) joins to its rail.
+int32_t FASE_DE(int32_t K);
+
+// The note of the script's 32nd millisecond (four lines, code page 437): what the valves
+// that conduct at that instant make of the output. Two valves of one phase short the
+// output; otherwise it follows the line voltage from the upper valve's phase to the lower
+// one's, positive or not as ud, and the load current grows or falls as crece.
+using Nota = std::array<std::string, 4>;
+Nota NOTA_32_MS(Conduccion c, double ud, bool crece);
+// The note of the 32nd millisecond as the script last showed it (empty before that).
+extern Nota NOTA_MOSTRADA_32_MS;
 
 void RUN_4_FALLA();
 

@@ -1,14 +1,19 @@
 // test_ch4_falla - the scripted supply dip of the inverter: the whole script runs to its
 // end in a batch run (its note windows closed as a user would), the commutation failure
-// shows in the second sweep (thyristor 3 keeps the current that thyristor 5 began to take) and not in the first, and
-// the regulator holds the current once the user has the controls.
+// shows in the second sweep (thyristor 3 keeps the current that thyristor 5 began to take) and not in the first,
+// the regulator holds the current once the user has the controls, and the 32 ms note tells
+// what the valves conduct at the step it opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
+#include "engine/simul4.h"
+#include "engine/variable.h"
 #include "experiments/ch4/u_4_falla.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "gfx/graph.h"
@@ -96,32 +101,119 @@ INSTANTIATE_TEST_SUITE_P(Lienzos, FallaPantalla,
 INSTANTIATE_TEST_SUITE_P(Lienzos800, FallaPantalla,
                          testing::Combine(testing::Values(800), testing::Values(600), testing::Values(2, 4)));
 
-// The note of the 32nd millisecond tells what conducts then: at the step it opens, each
-// thyristor it names carries the load current and no other one carries any.
-TEST(Falla, LaNotaDe32MsNombraLosTiristoresQueConducen) {
+// ---------------------------------------------------------------- the 32 ms note
+// The phase each thyristor joins to its rail, as the bridge is numbered: T1, T3, T5 take
+// R, S, T to the positive rail, T4, T6, T2 the negative rail to R, S, T.
+constexpr char FASE[] = "RTSRTS";  // thyristors 1..6
+
+std::string texto_de(const U_4_FALLA::Nota& n) { return n[0] + " " + n[1] + " " + n[2] + " " + n[3] + " "; }
+bool nombra(const std::string& texto, int32_t K) { return texto.find("tiristor " + std::to_string(K)) != std::string::npos; }
+bool contiene(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+// Every line inside the white of the note's window (200 .. 560 on the 640 layout): the
+// text starts 25 pixels right of the window's edge, the white ends 10 pixels before its
+// right-hand edge.
+void dentro_de_la_ventana(const U_4_FALLA::Nota& n) {
+  const int32_t ancho = puente4::Y(560) - 10 - (puente4::Y(200) + 25);
+  for (const std::string& linea : n) EXPECT_LE(gfx::TEXTWIDTH(linea), ancho) << linea;
+}
+
+// A headless run on a canvas stopped at the step the 32 ms note opens.
+void hasta_la_nota(int ancho, int alto) {
   detalle::vueltas = 0;
   simul4::reset_engine();
   simul4::set_stop_predicate([] { return U_4_FALLA::T_ABSOLUTO > 0.032; });
-  gfx::configure({gfx::Backend::Headless, ANCHO, ALTO});
+  gfx::configure({gfx::Backend::Headless, ancho, alto});
   auto& l = protocolo::LOTE();
   l.activo = true;
   l.barridos = 3;
   l.sets = {};
-  const uint32_t notas0 = DIBUS::ventanas_abiertas();
   U_4_FALLA::RUN_4_FALLA();
+}
+
+// The note tells what conducts then: at the step it opens, each thyristor it names
+// carries the load current and no other one carries any; the output is the line voltage
+// it names at the bridge's terminals less two thyristors' drops (or about zero when it
+// names a short), with the sign it tells.
+class Nota32Ms : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(Nota32Ms, LaNotaDe32MsNombraLosTiristoresQueConducen) {
+  const uint32_t notas0 = DIBUS::ventanas_abiertas();
+  hasta_la_nota(GetParam().first, GetParam().second);
   ASSERT_GT(U_4_FALLA::T_ABSOLUTO, 0.032);
   ASSERT_EQ(DIBUS::ventanas_abiertas() - notas0, 5u);  // the 32 ms note was the last one
-  std::string texto;
-  for (const char* linea : U_4_FALLA::NOTA_32_MS) texto += std::string(linea) + " ";
+  const std::string texto = texto_de(U_4_FALLA::NOTA_MOSTRADA_32_MS);
+  const double carga = U_4_FALLA::INTENSIDAD;
+  ASSERT_GT(carga, 5.0);
+  int32_t superior = 0, inferior = 0;
   for (int32_t K = 1; K <= 6; ++K) {
     const double i = puente4::CORRIENTE(puente4::PLAN, K);
-    const bool nombrado = texto.find("tiristor " + std::to_string(K)) != std::string::npos;
-    if (nombrado)
-      EXPECT_NEAR(i, U_4_FALLA::INTENSIDAD, 0.05 * U_4_FALLA::INTENSIDAD) << "T" << K;
-    else
+    if (nombra(texto, K)) {
+      EXPECT_NEAR(i, carga, 0.05 * carga) << "T" << K;
+      (K % 2 == 1 ? superior : inferior) = K;
+    } else {
       EXPECT_LT(std::fabs(i), 0.05) << "T" << K;
+    }
   }
-  EXPECT_GT(U_4_FALLA::INTENSIDAD, 5.0);
+  ASSERT_NE(superior, 0);
+  ASSERT_NE(inferior, 0);
+  const double ud = variable::V[puente4::PLAN.positivo] - variable::V[puente4::PLAN.negativo];
+  const auto borne = [](int32_t K) {
+    return variable::V[puente4::PLAN.borne[std::string("RST").find(FASE[K - 1])]];
+  };
+  // Two thyristors (1 V + 0.1 ohm) and their two 0.01 ohm sensors.
+  const double caidas = 2.0 * (1.0 + 0.11 * carga);
+  if (FASE[superior - 1] == FASE[inferior - 1]) {
+    EXPECT_TRUE(contiene(texto, "unidos los bornes de la salida")) << texto;
+    EXPECT_LT(std::fabs(ud), caidas + 0.5);
+  } else {
+    EXPECT_TRUE(contiene(texto, std::string("l\xA1nea ") + FASE[superior - 1] + "-" + FASE[inferior - 1])) << texto;
+    EXPECT_NEAR(ud, borne(superior) - borne(inferior) - caidas, 0.5);
+    EXPECT_TRUE(contiene(texto, ud > 0.0 ? "positiva" : "negativa")) << texto;
+  }
+  dentro_de_la_ventana(U_4_FALLA::NOTA_MOSTRADA_32_MS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lienzos, Nota32Ms, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
+
+// Every pair of an upper and a lower valve, with either sign of the output and either
+// trend of the current: the note names those two thyristors and no other, a short when
+// both are on one phase and otherwise the line voltage from the upper one's phase to the
+// lower one's; the valve picked in each rail is the one with the largest current (a
+// second one of the rail carries part of it); each line fits the window in the font the
+// script draws it with.
+TEST(Falla, NotaDe32MsDeCadaParDeValvulas) {
+  hasta_la_nota(ANCHO, ALTO);
+  for (int32_t s : {1, 3, 5})
+    for (int32_t k : {4, 6, 2})
+      for (double ud : {30.0, -30.0})
+        for (bool crece : {true, false}) {
+          std::array<double, 6> i{};
+          i.fill(0.01);
+          i[static_cast<size_t>(s - 1)] = 10.0;
+          i[static_cast<size_t>(k - 1)] = 10.0;
+          i[static_cast<size_t>((s + 1) % 6)] = 3.0;  // the next upper valve (1 -> 3 -> 5 -> 1)
+          i[static_cast<size_t>((k + 1) % 6)] = 3.0;  // the next lower valve (4 -> 6 -> 2 -> 4)
+          const U_4_FALLA::Conduccion c = U_4_FALLA::CONDUCCION(i);
+          EXPECT_EQ(c.superior, s);
+          EXPECT_EQ(c.inferior, k);
+          const U_4_FALLA::Nota n = U_4_FALLA::NOTA_32_MS(c, ud, crece);
+          const std::string texto = texto_de(n);
+          SCOPED_TRACE(texto);
+          for (int32_t K = 1; K <= 6; ++K) EXPECT_EQ(nombra(texto, K), K == s || K == k) << "T" << K;
+          const bool corto = FASE[s - 1] == FASE[k - 1];
+          EXPECT_EQ(contiene(texto, "unidos los bornes de la salida"), corto);
+          EXPECT_EQ(contiene(texto, std::string("de la misma fase ") + FASE[s - 1]), corto);
+          EXPECT_EQ(contiene(texto, std::string("l\xA1nea ") + FASE[s - 1] + "-" + FASE[k - 1]), !corto);
+          EXPECT_EQ(contiene(texto, "positiva"), !corto && ud > 0.0);
+          EXPECT_EQ(contiene(texto, "negativa"), !corto && ud < 0.0);
+          EXPECT_EQ(contiene(texto, " crece."), crece);
+          EXPECT_EQ(contiene(texto, "decrece."), !crece);
+          dentro_de_la_ventana(n);
+        }
 }
 
 }  // namespace

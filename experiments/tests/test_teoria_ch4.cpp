@@ -17,6 +17,7 @@
 
 #include "app/arranque.h"
 #include "app/cli.h"
+#include "engine/simul4.h"
 #include "experiments/ch4/u_4_carac1.h"
 #include "experiments/ch4/u_4_carac2.h"
 #include "experiments/ch4/u_4_falla.h"
@@ -249,22 +250,28 @@ TEST(Formulas, RecDeSolapamientoEnLasCorrientes) {
 // ---------------------------------------------------------------- no value in a failure
 // Past the limit the commutation cannot complete: u and Gama have no value ("-" in the
 // fourth column, NaN in the T window's source), beta keeps its. MODINV: 162 degrees is the
-// first step of its control past 160.3; FALLA: the end of the first sweep lies in the
-// supply dip, where the regulator has driven the firing angle up with the current.
+// first step of its control past 160.3; FALLA: stopped in the supply dip at the instant the
+// script tells of the failure (its 30 ms note opens), where the regulator has driven the
+// firing angle up with the current.
 struct Falla {
   const char* nombre;
   const char* unidad;
   protocolo::RunProc run;
   int barridos;
   std::vector<std::pair<std::string, double>> sets;
-  double (*coseno)();  // cos(alpha) - 2 W L I / (sqrt(3) U) at the run's end
+  double (*coseno)();  // cos(alpha) - 2 W L I / (sqrt(3) U) where the run stops
   double (*beta)();
 };
 
 const Falla FALLAS[] = {
     {"modinv_a162", "U_4_MODINV", U_4_MODINV::RUN_4_MODINV, 1, {{"ALPHA", 162.0}},
      [] { return std::cos(rad(162.0)) - k_conmutacion(0.05, 1.0, VPICO); }, [] { return 18.0; }},
-    {"falla_caida", "U_4_FALLA", U_4_FALLA::RUN_4_FALLA, 1, {},
+    {"falla_caida", "U_4_FALLA",
+     [] {
+       simul4::set_stop_predicate([] { return U_4_FALLA::T_ABSOLUTO > 0.03; });
+       U_4_FALLA::RUN_4_FALLA();
+     },
+     2, {},
      [] {
        return std::cos(rad(U_4_FALLA::ALPHA)) -
               k_conmutacion(U_4_FALLA::L_CONMU, U_4_FALLA::INTENSIDAD, U_4_FALLA::TENSION);
