@@ -39,6 +39,8 @@ struct Caso {
   protocolo::RunProc run;
   int32_t marco;
   std::vector<Carril> carriles;
+  bool cabe_en_640x480;  // the panel's rows fit 480 lines (the refusal of the others is
+                         // tested beside their screens)
 };
 
 // The lanes as the units trace them: U_2_DIODOS iR (10 per ampere, +-10) about 0 and diode
@@ -67,24 +69,28 @@ std::vector<Carril> tiristores_recti() {
   return c;
 }
 const Caso CASOS[] = {
-    {"RECTI", U_4_RECTI::RUN_4_RECTI, 2, tiristores_recti()},
-    {"MODINV", U_4_MODINV::RUN_4_MODINV, 1, {{0.0, 0.0, 14}, {-60.0, -40.0, 5}, {-120.0, -100.0, 5}}},
-    {"FALLA", U_4_FALLA::RUN_4_FALLA, 1, {{0.0, 0.0, 14}, {-40.0, -34.5, 5}, {-80.0, -74.5, 5}, {-120.0, -114.5, 5}}},
-    {"DIODOS", U_2_DIODOS::RUN_2_DIODOS, 1, diodos()},
-    {"ZARVEL52", U_ZARVEL52::RUN_ZARVEL52, 1, {{2.0, 2.0, 4}, {5.0, 5.0, 1}, {9.0, 9.0, 14}}},
-    {"P12_V", U_6_P12_V::RUN_6_P12_V, 1, disparos(6.0)},
-    {"PUL12", U_6_PUL12::RUN_6_PUL12, 4, disparos(3.0)},
+    {"RECTI", U_4_RECTI::RUN_4_RECTI, 2, tiristores_recti(), true},
+    {"MODINV", U_4_MODINV::RUN_4_MODINV, 1, {{0.0, 0.0, 14}, {-60.0, -40.0, 5}, {-120.0, -100.0, 5}}, false},
+    {"FALLA", U_4_FALLA::RUN_4_FALLA, 1,
+     {{0.0, 0.0, 14}, {-40.0, -34.5, 5}, {-80.0, -74.5, 5}, {-120.0, -114.5, 5}}, false},
+    {"DIODOS", U_2_DIODOS::RUN_2_DIODOS, 1, diodos(), true},
+    {"ZARVEL52", U_ZARVEL52::RUN_ZARVEL52, 1, {{2.0, 2.0, 4}, {5.0, 5.0, 1}, {9.0, 9.0, 14}}, true},
+    {"P12_V", U_6_P12_V::RUN_6_P12_V, 1, disparos(6.0), false},
+    {"PUL12", U_6_PUL12::RUN_6_PUL12, 4, disparos(3.0), false},
 };
 
-class Carriles : public testing::TestWithParam<std::tuple<size_t, std::pair<int, int>>> {};
+// (case, the canvas: the smaller one or 800x600)
+class Carriles : public testing::TestWithParam<std::tuple<size_t, bool>> {};
 
 // Each lane's baseline is where the test says (its colour along that row of the plot);
 // the ink in the frame's left margin between the midpoints to the neighbouring lanes is
 // centred on the lane's middle within 1.5 pixels; no ink lies outside those bands.
 TEST_P(Carriles, RotuloCentradoEnSuCarril) {
-  const auto [indice, lienzo] = GetParam();
+  const auto [indice, grande] = GetParam();
   const Caso& c = CASOS[indice];
+  const auto lienzo = lienzo_de(c.cabe_en_640x480, grande);
   correr_hasta(c.run, 1, lienzo.first, lienzo.second, {}, 0.0195);
+  ASSERT_TRUE(ucntrl::PANEL_CABE());
   const traxp::CUADRO& m = traxp::CANAL[c.marco];
   const int x1 = m.XFP1 + 1, x2 = m.XP1 - 2;
   std::vector<Carril> carriles = c.carriles;  // from the top down
@@ -118,13 +124,13 @@ TEST_P(Carriles, RotuloCentradoEnSuCarril) {
   EXPECT_EQ(tinta_en_bandas, tinta_total) << c.nombre;
 }
 
-std::string nombre_del_caso(const testing::TestParamInfo<std::tuple<size_t, std::pair<int, int>>>& i) {
-  return con_lienzo(CASOS[std::get<0>(i.param)].nombre, std::get<1>(i.param));
+std::string nombre_del_caso(const testing::TestParamInfo<std::tuple<size_t, bool>>& i) {
+  const Caso& c = CASOS[std::get<0>(i.param)];
+  return con_lienzo(c.nombre, lienzo_de(c.cabe_en_640x480, std::get<1>(i.param)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, Carriles,
-                         testing::Combine(testing::Range<size_t>(0, std::size(CASOS)),
-                                          testing::Values(std::pair{640, 480}, std::pair{800, 600})),
+                         testing::Combine(testing::Range<size_t>(0, std::size(CASOS)), testing::Bool()),
                          nombre_del_caso);
 
 }  // namespace

@@ -85,21 +85,25 @@ TEST(Falla, CorrienteRegulada) {
   EXPECT_NEAR(id, 5.0, 5.0 / 10.0 + 0.3);
 }
 
-// The picture at both canvases late in the second sweep (the failure) and in the fourth
-// (the controls handed over): no mark in a margin, none running off the frames (the
-// lower "U" end mark stops at T6's lane).
+// The picture at both canvases (the smaller is 720x540: the panel's rows need more than
+// 480 lines) late in the second sweep (the failure) and in the fourth (the controls
+// handed over): no mark in a margin, none running off the frames (the lower "U" end mark
+// stops at T6's lane).
 class FallaPantalla : public testing::TestWithParam<std::tuple<int, int, int>> {};
 
 TEST_P(FallaPantalla, CotasDentroDeLosMarcos) {
   const auto [ancho, alto, barrido] = GetParam();
   correr_hasta(U_4_FALLA::RUN_4_FALLA, barrido, ancho, alto);
+  ASSERT_TRUE(ucntrl::PANEL_CABE());
   for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(en_margenes(k, 15), 0) << "frame " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lienzos, FallaPantalla,
-                         testing::Combine(testing::Values(640), testing::Values(480), testing::Values(2, 4)));
+                         testing::Combine(testing::Values(720), testing::Values(540), testing::Values(2, 4)));
 INSTANTIATE_TEST_SUITE_P(Lienzos800, FallaPantalla,
                          testing::Combine(testing::Values(800), testing::Values(600), testing::Values(2, 4)));
+
+TEST(FallaLienzos, RechazadaA640x480) { rechazada_en_640x480(U_4_FALLA::RUN_4_FALLA); }
 
 // ---------------------------------------------------------------- the 32 ms note
 // The phase each thyristor joins to its rail, as the bridge is numbered: T1, T3, T5 take
@@ -174,7 +178,7 @@ TEST_P(Nota32Ms, LaNotaDe32MsNombraLosTiristoresQueConducen) {
   dentro_de_la_ventana(U_4_FALLA::NOTA_MOSTRADA_32_MS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lienzos, Nota32Ms, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Lienzos, Nota32Ms, testing::Values(std::pair{720, 540}, std::pair{800, 600}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& i) {
                            return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
                          });

@@ -11,6 +11,7 @@
 #include "engine/variable.h"
 #include "experiments/tests/test_ch3_lote.h"
 #include "gfx/graph.h"
+#include "panel/ucntrl.h"
 #include "scope/traxp.h"
 
 namespace ch4_lote {
@@ -58,6 +59,23 @@ inline void correr_hasta(protocolo::RunProc run, int barrido, int ancho, int alt
   l.sets = std::move(sets);
   protocolo::OLVIDAR_TEORIA_Y_CANALES();
   run();
+}
+
+// ---------------------------------------------------------------- the smaller canvas
+// A layout is checked on a canvas smaller than 800x600 too: 640x480 for a unit whose panel
+// fits it; 720x540 (4:3) for one whose panel rows need more than 480 lines (the
+// chapter-4 and 12-pulse units whose tenth row needs 523 to 530), which 640x480 refuses.
+inline std::pair<int, int> lienzo_de(bool cabe_en_640x480, bool grande) {
+  if (grande) return {800, 600};
+  return cabe_en_640x480 ? std::pair{640, 480} : std::pair{720, 540};
+}
+
+// At 640x480 such a unit is not run: exit code 2, and standard error names the row that
+// does not fit and the height, more than 480 lines, that it needs.
+inline void rechazada_en_640x480(protocolo::RunProc run) {
+  EXPECT_EXIT(correr_hasta(run, 1, 640, 480), testing::ExitedWithCode(2),
+              "the canvas 640x480 is too small for this simulation's panel: its row [0-9]+ needs a canvas "
+              "(48[1-9]|49[0-9]|5[0-9][0-9]) lines tall");
 }
 
 // A test case's name: the unit's, then the canvas ("RECTI_640x480").

@@ -186,13 +186,15 @@ TEST(Modinv, NotaDeUnaFallaAlFinalDelBarrido) {
   EXPECT_EQ(DIBUS::ventanas_abiertas(), notas0 + 1);
 }
 
-// The picture late in the second sweep at both canvases: every mark inside the frames
-// (none in a margin, which no sweep clears), the lower "Gama" dimension too.
+// The picture late in the second sweep at both canvases (the smaller is 720x540: the
+// panel's rows need more than 480 lines): every mark inside the frames (none in a margin,
+// which no sweep clears), the lower "Gama" dimension too.
 class ModinvPantalla : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ModinvPantalla, CotasDentroDeLosMarcos) {
   const auto [ancho, alto] = GetParam();
   correr_hasta(U_4_MODINV::RUN_4_MODINV, 2, ancho, alto);
+  ASSERT_TRUE(ucntrl::PANEL_CABE());
   ASSERT_FALSE(U_4_MODINV::FALLA);
   for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(en_margenes(k, 15), 0) << "frame " << k;
   // The lower Gama runs from the end of the commutation T1 -> T3 (alpha - 90 + u) over
@@ -206,9 +208,11 @@ TEST_P(ModinvPantalla, CotasDentroDeLosMarcos) {
   EXPECT_GE(filas, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lienzos, ModinvPantalla, testing::Values(std::pair{640, 480}, std::pair{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Lienzos, ModinvPantalla, testing::Values(std::pair{720, 540}, std::pair{800, 600}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& i) {
                            return con_lienzo("lienzo", i.param);
                          });
+
+TEST(ModinvLienzos, RechazadaA640x480) { rechazada_en_640x480(U_4_MODINV::RUN_4_MODINV); }
 
 }  // namespace

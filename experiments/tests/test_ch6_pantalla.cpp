@@ -54,25 +54,29 @@ struct Cotas {
   int32_t marco;
   double alpha;
   std::vector<double> angulos;  // the events whose end marks reach into the frame
+  bool cabe_en_640x480;         // the panel's rows fit 480 lines
 };
 
 // The firing delay from 30 degrees (180 in P12_I) to 30 + alpha; in FASE12 the 60 degrees
 // after it end at 90 + alpha + 1; in the six-frame screen the delay ends a degree early.
 const Cotas COTAS[] = {
-    {"P12_I", U_6_P12_I::RUN_6_P12_I, 0, 15.0, {180.0, 195.0}},
-    {"P12_V", U_6_P12_V::RUN_6_P12_V, 0, 30.0, {30.0, 60.0}},
-    {"FASE12", U_6_FASE12::RUN_6_FASE12, 0, 15.0, {30.0, 45.0, 106.0}},
-    {"PUL12", U_6_PUL12::RUN_6_PUL12, 3, 15.0, {30.0, 44.0}},
-    {"PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, 3, 30.0, {30.0, 59.0}},
+    {"P12_I", U_6_P12_I::RUN_6_P12_I, 0, 15.0, {180.0, 195.0}, true},
+    {"P12_V", U_6_P12_V::RUN_6_P12_V, 0, 30.0, {30.0, 60.0}, false},
+    {"FASE12", U_6_FASE12::RUN_6_FASE12, 0, 15.0, {30.0, 45.0, 106.0}, true},
+    {"PUL12", U_6_PUL12::RUN_6_PUL12, 3, 15.0, {30.0, 44.0}, false},
+    {"PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, 3, 30.0, {30.0, 59.0}, false},
 };
 
-class CotasEnSusEventos : public testing::TestWithParam<std::tuple<size_t, std::pair<int, int>>> {};
+// (case, the canvas: the smaller one or 800x600)
+class CotasEnSusEventos : public testing::TestWithParam<std::tuple<size_t, bool>> {};
 
 // Every end mark within 2 pixels of the column of its event's angle, and no other.
 TEST_P(CotasEnSusEventos, MarcasEnLasColumnasDeLosAngulos) {
-  const auto [indice, lienzo] = GetParam();
+  const auto [indice, grande] = GetParam();
   const Cotas& c = COTAS[indice];
+  const auto lienzo = lienzo_de(c.cabe_en_640x480, grande);
   correr_hasta(c.run, 2, lienzo.first, lienzo.second, {{"ALPHA", c.alpha}});
+  ASSERT_TRUE(ucntrl::PANEL_CABE());
   const std::vector<int> marcas = marcas_verticales(c.marco);
   for (double a : c.angulos) {
     const int x = columna_de(c.marco, a);
@@ -87,14 +91,22 @@ TEST_P(CotasEnSusEventos, MarcasEnLasColumnasDeLosAngulos) {
   }
 }
 
-std::string nombre_del_caso(const testing::TestParamInfo<std::tuple<size_t, std::pair<int, int>>>& i) {
-  return con_lienzo(COTAS[std::get<0>(i.param)].nombre, std::get<1>(i.param));
+std::string nombre_del_caso(const testing::TestParamInfo<std::tuple<size_t, bool>>& i) {
+  const Cotas& c = COTAS[std::get<0>(i.param)];
+  return con_lienzo(c.nombre, lienzo_de(c.cabe_en_640x480, std::get<1>(i.param)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, CotasEnSusEventos,
-                         testing::Combine(testing::Range<size_t>(0, std::size(COTAS)),
-                                          testing::Values(std::pair{640, 480}, std::pair{800, 600})),
+                         testing::Combine(testing::Range<size_t>(0, std::size(COTAS)), testing::Bool()),
                          nombre_del_caso);
+
+// The units whose panel needs more than 480 lines are refused at 640x480.
+TEST(Ch6Lienzos, LasQueNoCabenSeRechazanA640x480) {
+  for (const Cotas& c : COTAS) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.cabe_en_640x480) rechazada_en_640x480(c.run);
+  }
+}
 
 // The output frames' labels: the number of volts per division they state is the
 // division of the grid the output voltage (drawn as it is) is plotted on, 12 divisions.

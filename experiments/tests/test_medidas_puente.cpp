@@ -97,12 +97,13 @@ TEST_P(MedidasPuente, OverlapAndExtinctionFromTheValveCurrents) {
   // move the circuit's overlap by a few tenths of a degree).
   EXPECT_NEAR(m.at("u medido"), solapamiento(c.alpha, c.l_mh / 1000.0, 1.0, VPICO), 0.6);
   // The T window's line of the panel's u (itself the formula) shows the measured overlap.
+  // Its formula, cos(alpha + u) = ..., defines u implicitly: the heading reads "u de ...".
   const std::vector<std::string> t = protocolo::LINEAS_DE_TEORIA();
   char medido[32];
   std::snprintf(medido, sizeof medido, "medido %.1f \xA7", m.at("u medido"));
   bool hallado = false;
   for (size_t k = 0; k + 1 < t.size(); ++k)
-    if (t[k].rfind("u = ", 0) == 0) hallado = t[k + 1].find(medido) != std::string::npos;
+    if (t[k].rfind("u de cos(", 0) == 0) hallado = t[k + 1].find(medido) != std::string::npos;
   EXPECT_TRUE(hallado) << "no line with '" << medido << "'";
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "panel/tests/panel_fixture.h"
 
@@ -765,44 +766,71 @@ TEST_F(Controles, PTogglesThePauseWithinOnePollLoop) {
   EXPECT_EQ(beeps().size(), 2u);
 }
 
+// The longest unbroken run of colour `color` along a row (or down a column) of the screen.
+int corrida_mas_larga(int color, bool por_filas) {
+  const int filas = por_filas ? gfx::GETMAXY() : gfx::GETMAXX();
+  const int largo = por_filas ? gfx::GETMAXX() : gfx::GETMAXY();
+  int mayor = 0;
+  for (int f = 0; f <= filas; ++f) {
+    int corrida = 0;
+    for (int i = 0; i <= largo; ++i) {
+      corrida = (por_filas ? pixel(i, f) : pixel(f, i)) == color ? corrida + 1 : 0;
+      mayor = std::max(mayor, corrida);
+    }
+  }
+  return mayor;
+}
+
 // F1 and '?' open the help window, which lists the panel's keys in lines wider than the
 // credits window; the key that closes it is not taken as a new command, and the picture
-// under it comes back exactly.
+// under it comes back exactly. At 640x480 and at 800x600 the white page holds every line:
+// as wide as the longest line and its margins of 10 pixels on either side (a row of the
+// top margin, unbroken by glyphs), as tall as the lines and their margins (a column of
+// the left margin).
 TEST_F(Controles, F1AndQuestionMarkOpenTheHelpWhichRestoresThePixelsUnderIt) {
   gfx::SETTEXTSTYLE(gfx::DEFAULTFONT, gfx::HORIZDIR, 0);
+  const std::vector<std::string> lineas = ucntrl::lineas_de_ayuda();
   int ancho_texto = 0;
-  for (const std::string& l : ucntrl::lineas_de_ayuda()) ancho_texto = std::max(ancho_texto, gfx::TEXTWIDTH(l));
+  for (const std::string& l : lineas) ancho_texto = std::max(ancho_texto, gfx::TEXTWIDTH(l));
+  const int alto_texto = static_cast<int>(lineas.size()) * gfx::TEXTHEIGHT("H");
   ASSERT_GT(ancho_texto, 400) << "wider than the credits window";
-  for (int tecla : {-ucntrl::tecla::F1, static_cast<int>('?')}) {
-    SCOPED_TRACE(tecla);
-    const std::vector<uint8_t> antes = gfx::framebuffer();
-    static int abiertas = 0;
-    static bool enviada = false;
-    static int blanco_en_medio = 0;  // white page pixels on the screen's middle row
-    abiertas = 0;
-    enviada = false;
-    blanco_en_medio = 0;
-    gfx::headless::set_poll_hook([] {
-      if (DIBUS::PUNTERO_VENTANA == nullptr) {
-        enviada = false;
-      } else if (!enviada) {
-        enviada = true;
-        ++abiertas;
-        blanco_en_medio = contar({0, gfx::GETMAXY() / 2, gfx::GETMAXX(), gfx::GETMAXY() / 2}, 15);
-        gfx::headless::push_extended_key(ucntrl::tecla::F1);  // F1 closes it, and does not reopen it
+  for (const auto& [ancho, alto] : {std::pair{640, 480}, std::pair{800, 600}}) {
+    traxp::TERMINEGR();  // a canvas of its own size for each
+    gfx::configure({gfx::Backend::Headless, ancho, alto});
+    ucntrl::INIT();
+    for (int tecla : {-ucntrl::tecla::F1, static_cast<int>('?')}) {
+      SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto) + ", key " + std::to_string(tecla));
+      const std::vector<uint8_t> antes = gfx::framebuffer();
+      static int abiertas = 0;
+      static bool enviada = false;
+      static int fila_blanca = 0, columna_blanca = 0;  // the page's longest white runs
+      abiertas = 0;
+      enviada = false;
+      fila_blanca = columna_blanca = 0;
+      gfx::headless::set_poll_hook([] {
+        if (DIBUS::PUNTERO_VENTANA == nullptr) {
+          enviada = false;
+        } else if (!enviada) {
+          enviada = true;
+          ++abiertas;
+          fila_blanca = corrida_mas_larga(15, true);
+          columna_blanca = corrida_mas_larga(15, false);
+          gfx::headless::push_extended_key(ucntrl::tecla::F1);  // F1 closes it, and does not reopen it
+        }
+      });
+      if (tecla < 0) {
+        tecla_extendida(-tecla);
+      } else {
+        gfx::headless::push_key(static_cast<char>(tecla));
       }
-    });
-    if (tecla < 0) {
-      tecla_extendida(-tecla);
-    } else {
-      gfx::headless::push_key(static_cast<char>(tecla));
+      for (int i = 0; i < 6; ++i) paso();
+      gfx::headless::set_poll_hook({});
+      EXPECT_EQ(abiertas, 1);
+      EXPECT_GE(fila_blanca, ancho_texto + 20) << "the page holds the longest line";
+      EXPECT_GE(columna_blanca, alto_texto + 20) << "the page holds every line";
+      EXPECT_FALSE(gfx::KEYPRESSED());
+      EXPECT_EQ(gfx::framebuffer(), antes);
     }
-    for (int i = 0; i < 6; ++i) paso();
-    gfx::headless::set_poll_hook({});
-    EXPECT_EQ(abiertas, 1);
-    EXPECT_GE(blanco_en_medio, ancho_texto) << "the page holds the longest line";
-    EXPECT_FALSE(gfx::KEYPRESSED());
-    EXPECT_EQ(gfx::framebuffer(), antes);
   }
 }
 
