@@ -17,6 +17,7 @@ namespace {
 constexpr double GRADOS_POR_SEGUNDO = 18000.0;  // 50 Hz
 constexpr double FRECUENCIA = 50.0;
 constexpr int MUESTRAS = 4096;
+constexpr double UMBRAL_DE_MUESCA = 0.01;  // of the sine's peak: a notch departs from it by more
 }  // namespace
 
 // ---------------------------------------------------------------- [one waveform]
@@ -83,59 +84,162 @@ std::optional<double> thd(const std::vector<trazado::Punto>& serie, double t0, d
   return std::sqrt(std::max(resto, 0.0)) / i1;
 }
 
-std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f) {
-  if (serie.size() < 3 || !(t1 > t0)) return std::nullopt;
-  const auto [c, s] = coeficientes(serie, t0, t1, f);  // the fundamental, with its phase
-  const double pico = std::hypot(c, s);
-  if (!(pico > 0)) return std::nullopt;
-  // What is left of each point without the fundamental: a notch begins where it jumps
-  // within a step (more than 4 % of the peak, where the sine itself moves by well under
-  // that in a step) taking the voltage toward zero, and ends where it jumps back by about
-  // as much (half to twice), half a degree to a sixth of the period later; its depth is the
-  // largest departure from what was left before it began.
-  std::vector<double> resto(serie.size());
-  for (size_t k = 0; k < serie.size(); ++k) {
-    const double fase = 2 * std::numbers::pi * f * (serie[k].x - t0);
-    resto[k] = serie[k].y - c * std::cos(fase) - s * std::sin(fase);
+namespace {
+
+// The least-squares sine of frequency f (and a constant) through the points not masked.
+struct Seno {
+  double c = 0, s = 0, k = 0;
+  double en(double t, double t0, double f) const {
+    const double fase = 2 * std::numbers::pi * f * (t - t0);
+    return k + c * std::cos(fase) + s * std::sin(fase);
   }
-  const double salto = 0.04 * pico, paso_maximo = 1.0 / (360.0 * f);  // within a degree
-  Muescas m;
-  std::vector<double> anchos;
-  std::optional<double> desde;
-  double hondo = 0, resto_al_entrar = 0, salto_al_entrar = 0;
-  for (size_t k = 1; k < serie.size(); ++k) {
-    if (serie[k].corte || serie[k].x - serie[k - 1].x > paso_maximo) continue;
-    const double dr = std::fabs(resto[k] - resto[k - 1]);
-    const double medio = (serie[k].x + serie[k - 1].x) / 2;
-    if (dr <= salto) {
-      if (desde) hondo = std::max(hondo, std::fabs(resto[k] - resto_al_entrar));
+};
+
+std::optional<Seno> ajustar(const std::vector<trazado::Punto>& serie, const std::vector<bool>& fuera, double t0,
+                            double f) {
+  // The normal equations of (1, cos, sin), solved by Cramer's rule.
+  double m[3][3] = {}, v[3] = {};
+  for (size_t j = 0; j < serie.size(); ++j) {
+    if (fuera[j]) continue;
+    const double fase = 2 * std::numbers::pi * f * (serie[j].x - t0);
+    const double b[3] = {1.0, std::cos(fase), std::sin(fase)};
+    for (int r = 0; r < 3; ++r) {
+      v[r] += b[r] * serie[j].y;
+      for (int q = 0; q < 3; ++q) m[r][q] += b[r] * b[q];
+    }
+  }
+  const auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (!(std::fabs(d) > 1e-12)) return std::nullopt;
+  double x[3];
+  for (int q = 0; q < 3; ++q) {
+    double a[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int w = 0; w < 3; ++w) a[r][w] = w == q ? v[r] : m[r][w];
+    x[q] = det(a) / d;
+  }
+  return Seno{x[1], x[2], x[0]};
+}
+
+}  // namespace
+
+std::optional<Muescas> muescas(const std::vector<trazado::Punto>& todos, double t0, double t1, double f) {
+  if (!(t1 > t0) || !(f > 0)) return std::nullopt;
+  // Whole periods: the points from t0 to before their end (the sweep's last step and the
+  // closing point repeat its start).
+  const double periodo = std::round((t1 - t0) * f) / f, grado = 1.0 / (360.0 * f);
+  if (!(periodo > 0)) return std::nullopt;
+  std::vector<trazado::Punto> serie;
+  for (const trazado::Punto& p : todos)
+    if (p.x >= t0 && p.x < t0 + periodo - grado / 100) serie.push_back(p);
+  const size_t n = serie.size();
+  if (n < 8) return std::nullopt;
+  struct Tramo {
+    double inicio, fin, hondo;
+  };
+  std::vector<bool> fuera(n, false);  // left out of the sine's fit
+  std::vector<double> resto(n);
+  std::vector<Tramo> unidos;
+  double pico = 0;
+  // The unnotched sine fitted to the points off the notches, the notches found on what is
+  // left, and again, until the notches stand still (four rounds do, after six rounds that
+  // find the sine without them).
+  constexpr int RONDAS_RECORTADAS = 12, RONDAS = 16;
+  for (int vuelta = 0; vuelta < RONDAS; ++vuelta) {
+    const std::optional<Seno> seno = ajustar(serie, fuera, t0, f);
+    if (!seno) return std::nullopt;
+    pico = std::hypot(seno->c, seno->s);
+    if (!(pico > 0)) return std::nullopt;
+    for (size_t j = 0; j < n; ++j) resto[j] = std::fabs(serie[j].y - seno->en(serie[j].x, t0, f));
+    if (vuelta < RONDAS_RECORTADAS) {
+      // The first rounds fit the 40 % of the points that lie closest to the last fit (a
+      // notch may take half the period at a large overlap: those points pull a fit to
+      // all of them away from the unnotched sine).
+      std::vector<double> orden(resto);
+      std::nth_element(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(n / 4), orden.end());
+      const double corte = orden[n / 4];
+      for (size_t j = 0; j < n; ++j) fuera[j] = resto[j] > corte;
       continue;
     }
-    // A notch takes the voltage toward zero, and its end gives it back.
-    if (std::fabs(serie[k].y) < std::fabs(serie[k - 1].y)) {
-      desde = medio;  // into a notch (again: the last jump in counts)
-      resto_al_entrar = resto[k - 1];
-      salto_al_entrar = dr;
-      hondo = std::fabs(resto[k] - resto_al_entrar);
-    } else if (desde && medio - *desde < 1.0 / (6.0 * f) && medio - *desde > 1.0 / (720.0 * f) &&
-               dr > salto_al_entrar / 2 && dr < 2 * salto_al_entrar) {
-      ++m.cuantas;
-      anchos.push_back(medio - *desde);
-      m.profundidad = std::max(m.profundidad, hondo);
-      desde.reset();
+    // What is left off the notches sets the floor their edges are read at.
+    double suma = 0;
+    size_t cuantos = 0;
+    for (size_t j = 0; j < n; ++j) {
+      if (fuera[j]) continue;
+      suma += resto[j] * resto[j];
+      ++cuantos;
+    }
+    const double suelo = std::clamp(3.0 * std::sqrt(suma / static_cast<double>(std::max<size_t>(cuantos, 1))),
+                                    0.001 * pico, UMBRAL_DE_MUESCA * pico / 2);
+    // Runs of points beyond the threshold, widened to where the departure falls to the
+    // floor on either side (interpolated), a run at the window's end joined to one at its
+    // start (the waveform repeats), runs less than a degree apart taken as one.
+    std::vector<bool> en(n);
+    for (size_t j = 0; j < n; ++j) en[j] = resto[j] > UMBRAL_DE_MUESCA * pico;
+    const auto borde = [&](size_t j, int paso) {
+      // From point j outwards while the departure stays above the floor (to the window's
+      // edge at most: a run that reaches it is joined to the one at the other edge).
+      size_t q = j;
+      while ((paso < 0 && q > 0) || (paso > 0 && q + 1 < n)) {
+        const size_t r = paso < 0 ? q - 1 : q + 1;
+        if (resto[r] <= suelo) {
+          const double a = resto[r], b = resto[q];
+          return serie[r].x + (serie[q].x - serie[r].x) * (suelo - a) / (b - a);
+        }
+        q = r;
+      }
+      return serie[q].x;
+    };
+    std::vector<Tramo> tramos;
+    for (size_t j = 0; j < n; ++j) {
+      if (!en[j] || (j > 0 && en[j - 1])) continue;
+      size_t k = j;
+      double hondo = 0;
+      while (k < n && en[k]) hondo = std::max(hondo, resto[k++]);
+      tramos.push_back({borde(j, -1), borde(k - 1, +1), hondo});
+    }
+    unidos.clear();
+    for (const Tramo& t : tramos) {
+      if (!unidos.empty() && t.inicio - unidos.back().fin < grado) {
+        unidos.back().fin = std::max(unidos.back().fin, t.fin);
+        unidos.back().hondo = std::max(unidos.back().hondo, t.hondo);
+      } else {
+        unidos.push_back(t);
+      }
+    }
+    if (unidos.size() >= 2 && unidos.front().inicio <= serie.front().x && unidos.back().fin >= serie.back().x) {
+      unidos.front().inicio = unidos.back().inicio - periodo;
+      unidos.front().hondo = std::max(unidos.front().hondo, unidos.back().hondo);
+      unidos.pop_back();
+    }
+    // The next fit leaves out the notches and half a degree either side.
+    std::fill(fuera.begin(), fuera.end(), false);
+    for (const Tramo& t : unidos) {
+      for (size_t j = 0; j < n; ++j) {
+        for (double d : {-periodo, 0.0, periodo}) {
+          const double x = serie[j].x + d;
+          if (x >= t.inicio - grado / 2 && x <= t.fin + grado / 2) fuera[j] = true;
+        }
+      }
     }
   }
-  if (m.cuantas == 0) return std::nullopt;
-  // The median, from at least two notches that agree with it within a quarter: a notch
-  // whose edges were read wrong (a gradual one, two side by side) does not count, and a
-  // waveform whose notches do not agree gives none.
+  Muescas m;
+  std::vector<double> anchos;
+  for (const Tramo& t : unidos) {
+    if (t.fin - t.inicio < grado / 2) continue;  // a point or two: no notch
+    anchos.push_back(t.fin - t.inicio);
+    m.profundidad = std::max(m.profundidad, t.hondo);
+  }
+  if (anchos.size() < 2) return std::nullopt;
   std::sort(anchos.begin(), anchos.end());
-  const size_t n = anchos.size();
-  const double mediana = n % 2 == 1 ? anchos[n / 2] : (anchos[n / 2 - 1] + anchos[n / 2]) / 2;
-  m.cuantas = static_cast<int>(std::count_if(anchos.begin(), anchos.end(),
-                                             [mediana](double a) { return std::fabs(a - mediana) <= mediana / 4; }));
-  if (m.cuantas < 2) return std::nullopt;
-  m.ancho = mediana;
+  const size_t c = anchos.size();
+  m.cuantas = static_cast<int>(c);
+  m.ancho = c % 2 == 1 ? anchos[c / 2] : (anchos[c / 2 - 1] + anchos[c / 2]) / 2;
+  m.ancho_minimo = anchos.front();
+  m.ancho_maximo = anchos.back();
   return m;
 }
 

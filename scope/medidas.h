@@ -41,15 +41,18 @@ std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double
 // The points in physical units of channel n (its name's offset and scale taken out).
 std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie);
 
-// Commutation notches on a line voltage over the window [t0, t1] (one period at f): the
-// waveform less its fundamental; a notch begins where that remainder jumps within a step
-// (by more than 4 % of the fundamental's peak) taking the voltage toward zero, and ends
-// where it jumps back by about as much, half a degree to a sixth of the period later. Their median width
-// (s), from two notches at least that agree with it within a quarter, and the largest
-// departure in them from the remainder before (V, the depth); none otherwise.
+// Commutation notches on a line voltage over the window [t0, t1] (whole periods at f, the
+// waveform repeating): the unnotched sine (least squares, with a constant) is fitted first
+// to the quarter of the points closest to the last fit, round after round (a notch may
+// take half the period), then to the points off the notches; a notch is where the voltage
+// leaves it by more than 1 % of its peak, its edges where the departure falls to the floor
+// of what is left off the notches (three times its rms, from 0.1 % to 0.5 % of the peak),
+// so that a notch that begins gradually is read from where it begins, and one whose end
+// decays, to where it has decayed. The notches' median width (s), the narrowest and the
+// widest, and the largest departure in any (V, the depth); none with fewer than two.
 struct Muescas {
   int cuantas = 0;
-  double ancho = 0, profundidad = 0;
+  double ancho = 0, ancho_minimo = 0, ancho_maximo = 0, profundidad = 0;
 };
 std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
 

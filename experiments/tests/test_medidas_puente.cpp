@@ -14,6 +14,7 @@
 #include "experiments/ch4/u_4_recti.h"
 #include "experiments/ch6/u_6_pul12_c.h"
 #include "experiments/ch5/u_zarvel53.h"
+#include "experiments/ch5/u_zarvel54.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "scope/medidas.h"
 #include "scope/valvulas.h"
@@ -250,16 +251,39 @@ TEST(MedidasPuenteCsv, MeanRmsAndThdAgainstTheCsv) {
   EXPECT_GT(m.at("THD iR"), 20.0);
 }
 
-// The notch unit (U_ZARVEL53, Lcc = 3 mH, 10 A): the width of the notches measured on the
-// terminal line voltage is the overlap, as the closed form cos(a + u) = cos a - 2 w L I /
-// (sqrt 3 * 311) gives it (one integration step, 0.47 degree, either way).
+// The notch units on a constant 10 A: the width of the notches measured on a line
+// voltage is the overlap, as the closed form cos(a + u) = cos a - 2 w L I / (sqrt 3 * 311)
+// gives it with the commutation loop's inductance per phase, also at alpha 0, where each
+// notch begins gradually (its departure grows from nothing), and where the notches of
+// one line voltage differ in depth (those of a commutation between its own two phases
+// reach zero, the others half as far). U_ZARVEL53: Lcc = 3 mH, on the terminals, within a
+// step and a half (0.5 degree). U_ZARVEL54: LN + Lcc = 1 + 10 mH; at the terminals (uRS1)
+// the 1 kohm dampers across the inductances leave a tail after the commutation's end, a
+// degree and a half at the most, which the notch includes; before Lcc (uRS2) the notch
+// is a tenth as deep (LN / (LN + Lcc)), its gradual start read a little later.
 TEST(MedidasMuescas, NotchWidthIsTheOverlap) {
-  for (const double alpha : {5.0, 10.0, 20.0}) {
-    correr(U_ZARVEL53::RUN_ZARVEL53, 3, {{"ALPHA", alpha}});
-    const auto m = medidas_por_etiqueta();
-    ASSERT_EQ(m.count("uRS_borne muesca ancho"), 1u) << alpha;
-    EXPECT_NEAR(m.at("uRS_borne muesca ancho"), solapamiento(alpha, 0.003, 10.0, VPICO), 0.5) << alpha;
-    EXPECT_GT(m.at("uRS_borne muesca prof."), 100.0) << alpha;
+  struct Caso {
+    protocolo::RunProc run;
+    std::vector<double> alphas;
+    double l;
+    std::string canal;
+    double abajo, arriba;  // the width less the overlap, at least and at most (degrees)
+  };
+  const std::vector<Caso> casos{
+      {U_ZARVEL53::RUN_ZARVEL53, {0.0, 5.0, 10.0, 20.0}, 0.003, "uRS_borne", -0.5, 0.5},
+      {U_ZARVEL54::RUN_ZARVEL54, {0.0, 10.0, 20.0}, 0.011, "uRS1", 0.0, 1.6},
+      {U_ZARVEL54::RUN_ZARVEL54, {0.0, 10.0, 20.0}, 0.011, "uRS2", -1.0, 1.0},
+  };
+  for (const Caso& c : casos) {
+    for (const double alpha : c.alphas) {
+      correr(c.run, 3, {{"ALPHA", alpha}});
+      const auto m = medidas_por_etiqueta();
+      ASSERT_EQ(m.count(c.canal + " muesca ancho"), 1u) << c.canal << " " << alpha;
+      const double u = solapamiento(alpha, c.l, 10.0, VPICO);
+      EXPECT_GE(m.at(c.canal + " muesca ancho") - u, c.abajo) << c.canal << " " << alpha;
+      EXPECT_LE(m.at(c.canal + " muesca ancho") - u, c.arriba) << c.canal << " " << alpha;
+      EXPECT_GT(m.at(c.canal + " muesca prof."), 10.0) << c.canal << " " << alpha;
+    }
   }
 }
 

@@ -104,12 +104,15 @@ TEST(Medidas, ThdOfKnownWaveforms) {
   EXPECT_FALSE(medidas::thd(muestras([](double) { return 5.0; }, n), 0.0, PERIODO, 50.0));
 }
 
-// A 538 V line voltage with four notches of 8 degrees (at 40, 100, 220 and 280 degrees)
-// where it falls to 30 % of itself: the width read is 8 degrees, the depth about 70 % of
-// the sine there; a plain sine, or one whose two notches differ (8 and 20 degrees), gives
-// none (they do not agree).
+// A 538 V line voltage with notches. Four of 8 degrees (at 40, 100, 220 and 280 degrees)
+// where it falls to 30 % of itself: the width read is 8 degrees, the depth 70 % of the
+// sine at its largest there. Notches that differ (8 and 20 degrees) give their median and
+// both extremes. Six notches of 25 degrees that begin gradually (the departure growing
+// from nothing in proportion to the angle since, to a tenth of the peak, then dropping
+// at once), taking most of the period, one across the window's end: they are read from
+// where they begin, and the one across the end as one. A plain sine gives none.
 TEST(Medidas, NotchesWidthAndDepth) {
-  const double v = 538.0, ancho = 8.0;
+  const double v = 538.0;
   const auto con_muescas = [&](std::vector<double> inicios, std::vector<double> anchos) {
     return [=](double t) {
       const double g = 360.0 * t / PERIODO, y = v * std::sin(W * t);
@@ -118,15 +121,40 @@ TEST(Medidas, NotchesWidthAndDepth) {
       return y;
     };
   };
-  const auto m = medidas::muescas(muestras(con_muescas({40, 100, 220, 280}, {ancho, ancho, ancho, ancho}), 36000), 0.0,
-                                  PERIODO, 50.0);
+  const auto m = medidas::muescas(muestras(con_muescas({40, 100, 220, 280}, {8, 8, 8, 8}), 36000), 0.0, PERIODO, 50.0);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->cuantas, 4);
-  EXPECT_NEAR(18000.0 * m->ancho, ancho, 0.02);
+  EXPECT_NEAR(18000.0 * m->ancho, 8.0, 0.02);
+  EXPECT_NEAR(18000.0 * m->ancho_minimo, 8.0, 0.02);
+  EXPECT_NEAR(18000.0 * m->ancho_maximo, 8.0, 0.02);
   // The deepest: at 100 to 108 degrees the sine is up to 538 sin(100) = 530 V.
-  EXPECT_NEAR(m->profundidad, 0.7 * v * std::sin(PI * 100 / 180), 0.05 * v);
+  EXPECT_NEAR(m->profundidad, 0.7 * v * std::sin(PI * 100 / 180), 0.01 * v);
+
+  const auto distintas = medidas::muescas(muestras(con_muescas({40, 220}, {8, 20}), 36000), 0.0, PERIODO, 50.0);
+  ASSERT_TRUE(distintas);
+  EXPECT_EQ(distintas->cuantas, 2);
+  EXPECT_NEAR(18000.0 * distintas->ancho, 14.0, 0.03);
+  EXPECT_NEAR(18000.0 * distintas->ancho_minimo, 8.0, 0.02);
+  EXPECT_NEAR(18000.0 * distintas->ancho_maximo, 20.0, 0.02);
+
+  const auto graduales = [&](double t) {
+    const double g = 360.0 * t / PERIODO, y = v * std::sin(W * t);
+    for (double inicio = 50.0; inicio < 410.0; inicio += 60.0) {  // the last, 350 to 15
+      const double d = std::fmod(g - inicio + 720.0, 360.0);
+      if (d < 25.0) return y - (y >= 0 ? 1.0 : -1.0) * 0.1 * v * d / 25.0;
+    }
+    return y;
+  };
+  const auto gr = medidas::muescas(muestras(graduales, 36000), 0.0, PERIODO, 50.0);
+  ASSERT_TRUE(gr);
+  EXPECT_EQ(gr->cuantas, 6);
+  // The floor is 0.1 % of the peak: the departure, 0.4 % of it a degree, passes it a
+  // quarter of a degree in.
+  EXPECT_NEAR(18000.0 * gr->ancho_minimo, 25.0, 0.3);
+  EXPECT_NEAR(18000.0 * gr->ancho_maximo, 25.0, 0.3);
+  EXPECT_NEAR(gr->profundidad, 0.1 * v, 0.01 * v);
+
   EXPECT_FALSE(medidas::muescas(muestras([&](double t) { return v * std::sin(W * t); }, 36000), 0.0, PERIODO, 50.0));
-  EXPECT_FALSE(medidas::muescas(muestras(con_muescas({40, 220}, {8, 20}), 36000), 0.0, PERIODO, 50.0));
 }
 
 // Six valves of a bridge carrying 1 A, each handing over to valve k + 2 with a linear
