@@ -5,6 +5,7 @@
 
 #include "gfx/graph.h"
 #include "scope/traxp.h"
+#include "scope/valvulas.h"
 
 namespace barrido {
 
@@ -43,6 +44,7 @@ void terminado(bool guardar_pantalla) {
     ultimo.x1[k] = traxp::CANAL[k].X1;
     ultimo.x2[k] = traxp::CANAL[k].X2;
   }
+  valvulas::terminado();
   ++ultimo.cuantos;
   if (guardar_pantalla && gfx::graph_open()) {
     const PantallaEntera entera;
@@ -65,6 +67,7 @@ double x2(int32_t n) { return n >= 0 && n <= traxp::NCANALESMAX ? ultimo.x2[stat
 void olvidar() {
   for (auto& s : ultimo.series) s.clear();
   ultimo.cuantos = 0;
+  valvulas::olvidar();
   ultimo.pantalla.clear();
   ultimo.tamano = 0;
 }

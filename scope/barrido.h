@@ -16,8 +16,8 @@
 namespace barrido {
 
 // ---------------------------------------------------------------- [the sweep]
-// The picture of a sweep is whole: its points (trazado's sweep on screen) are kept; with
-// guardar_pantalla, the screen's image too.
+// The picture of a sweep is whole: its points (trazado's sweep on screen) and the bridges'
+// valve records (scope/valvulas.h) are kept; with guardar_pantalla, the screen's image too.
 void terminado(bool guardar_pantalla);
 // Complete sweeps ended since the last olvidar().
 uint64_t cuantos();
@@ -26,7 +26,7 @@ const trazado::Series& serie(int32_t n);
 // The time window of channel n's frame in that sweep (x at the left and right edges).
 double x1(int32_t n);
 double x2(int32_t n);
-// Nothing kept (a new run).
+// Nothing kept, the valve records neither (a new run).
 void olvidar();
 
 // ---------------------------------------------------------------- [the screen]

@@ -1,8 +1,8 @@
 // medidas - measurements taken from the waveforms of the last complete sweep
 // (scope/barrido.h), in physical units (scope/canales.h): mean, rms, minimum and maximum
-// of every named trace, the THD of each line current, and in a six-pulse bridge whose
-// valve currents are traced (iT1 .. iT6) the overlap u and the extinction angle from the
-// simulated valves.
+// of every named trace, the THD of each line current, the notches of a line voltage, and
+// for each bridge whose valves the unit records (scope/valvulas.h) the overlap u and the
+// extinction angle from the simulated valves.
 //
 // Sections: [one waveform] [commutations] [the sweep's list]
 #pragma once
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scope/trazado.h"
+#include "scope/valvulas.h"
 
 namespace medidas {
 
@@ -40,15 +41,18 @@ std::vector<trazado::Punto> un_periodo(std::vector<trazado::Punto> serie, double
 // The points in physical units of channel n (its name's offset and scale taken out).
 std::vector<trazado::Punto> en_unidades(int32_t n, const std::vector<trazado::Punto>& serie);
 
-// Commutation notches on a line voltage over the window [t0, t1] (one period at f): the
-// waveform less its fundamental; a notch begins where that remainder jumps within a step
-// (by more than 4 % of the fundamental's peak) taking the voltage toward zero, and ends
-// where it jumps back by about as much, half a degree to a sixth of the period later. Their median width
-// (s), from two notches at least that agree with it within a quarter, and the largest
-// departure in them from the remainder before (V, the depth); none otherwise.
+// Commutation notches on a line voltage over the window [t0, t1] (whole periods at f, the
+// waveform repeating): the unnotched sine (least squares, with a constant) is fitted first
+// to the quarter of the points closest to the last fit, round after round (a notch may
+// take half the period), then to the points off the notches; a notch is where the voltage
+// leaves it by more than 1 % of its peak, its edges where the departure falls to the floor
+// of what is left off the notches (three times its rms, from 0.1 % to 0.5 % of the peak),
+// so that a notch that begins gradually is read from where it begins, and one whose end
+// decays, to where it has decayed. The notches' median width (s), the narrowest and the
+// widest, and the largest departure in any (V, the depth); none with fewer than two.
 struct Muescas {
   int cuantas = 0;
-  double ancho = 0, profundidad = 0;
+  double ancho = 0, ancho_minimo = 0, ancho_maximo = 0, profundidad = 0;
 };
 std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double t0, double t1, double f);
 
@@ -57,17 +61,25 @@ std::optional<Muescas> muescas(const std::vector<trazado::Punto>& serie, double 
 // S, T in the upper group, 4, 6, 2 in the lower one; valve k hands over to k + 2).
 struct Conmutacion {
   int saliente, entrante;
-  double disparo;  // the incoming valve's current leaves zero (s)
-  double cero;     // the outgoing valve's current reaches zero (s)
-  std::optional<double> positiva;  // then its voltage turns positive (s)
+  double disparo;  // the incoming valve fires: the first step it conducts at (s)
+  double cero;     // the outgoing valve's current falls through zero (s)
+  // Then its own voltage turns positive (s): the end of the time it is reverse biased.
+  // While the incoming valve holds the rail that voltage is the line voltage between their
+  // two phases at the terminals, so that in an inverter past 120 degrees it turns positive
+  // 180 - alpha - u after the zero; earlier, the next commutation (or a notch of its own
+  // phase's) changes what it stands at first.
+  std::optional<double> positiva;
 };
-// The commutations complete in the window: currents[k - 1] is valve k's current (A),
-// voltages[k - 1] its voltage (V; an empty series: unknown). The incoming valve's firing
-// is where its current starts its fast rise (it leaves the slow off-state current through
-// the valve's damper); the outgoing valve's zero is where its current falls through zero.
-std::vector<Conmutacion> conmutaciones(const std::vector<std::vector<trazado::Punto>>& corrientes,
-                                       const std::vector<std::vector<trazado::Punto>>& tensiones, double t0,
-                                       double t1);
+// The commutations complete in a bridge's record (scope/valvulas.h) on a network of
+// frequency red (Hz): each stop of a valve's conduction, its current's zero interpolated,
+// with the incoming valve's firing at most a sixth of the network's period before it.
+// periodo > 0: the record is a whole number of periods of a periodic run, that long, and
+// its start continues its end (a commutation across the window's start counts, and the
+// voltage may turn positive after the window's end, a window earlier); 0: it is not.
+std::vector<Conmutacion> conmutaciones(const std::vector<valvulas::Paso>& pasos, double red, double periodo);
+// The length of the whole number of periods of the network that the record spans (from
+// its first step to its last, within a hundredth of a period), or 0.
+double periodo_del_registro(const std::vector<valvulas::Paso>& pasos, double red);
 
 // ---------------------------------------------------------------- [the sweep's list]
 struct Medida {
@@ -80,8 +92,9 @@ struct Medida {
 };
 // Every measurement of the last complete sweep, channel by channel in channel order (a
 // line voltage, "uRS", "uRS_borne" ..., with notches adds their width in degrees and
-// depth), then the bridge's: "u medido" and "Gama medido" (degrees at 50 Hz, means over
-// the sweep's commutations).
+// depth), then the bridges': "u medido" and "Gama medido" (degrees of the bridge's
+// network, means over the sweep's commutations; "u medido A" ... for each of several
+// bridges, and "u medido" over those that give the panel's angles when they are several).
 std::vector<Medida> del_barrido();
 
 }  // namespace medidas

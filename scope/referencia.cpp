@@ -14,8 +14,6 @@ namespace referencia {
 
 namespace {
 
-constexpr gfx::Rgb RGB{70, 80, 120};  // a dim slate: behind every trace colour
-
 struct Guardada {
   bool hay = false;
   std::string ajustes;
@@ -81,6 +79,7 @@ void dibujar_marco(int32_t n) {
   gfx::GETTEXTSETTINGS(texto);
   const int color = gfx::GETCOLOR();
   gfx::set_rgb(COLOR, RGB);
+  gfx::set_rgb(COLOR_TEXTO, RGB_TEXTO);
   gfx::SETVIEWPORT(m.XP1, m.YP1, m.XP2, m.YP2, true);
   gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH);
   gfx::SETCOLOR(COLOR);
@@ -95,9 +94,17 @@ void dibujar_marco(int32_t n) {
     alguna = true;
   }
   if (alguna) {
-    gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 1);
+    // At the frame's bottom right, in the frame titles' letters, on its box (a pixel or
+    // two clear of the letters all round).
+    const std::string texto_ref = "ref: " + r.ajustes;
+    gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2);
     gfx::SETTEXTJUSTIFY(gfx::RIGHTTEXT, gfx::BOTTOMTEXT);
-    gfx::OUTTEXTXY(m.XP2 - m.XP1 - 8, m.YP2 - m.YP1 - 2, "ref: " + r.ajustes);
+    const int x = m.XP2 - m.XP1 - 8, y = m.YP2 - m.YP1 - 3;
+    // Line by line: the fill settings, which some units draw with later, stay theirs.
+    const int x1 = x - gfx::TEXTWIDTH(texto_ref) - 2, y1 = y - gfx::TEXTHEIGHT(texto_ref) - 1;
+    for (int fila = y1; fila <= y + 2; ++fila) gfx::LINE(x1, fila, x + 2, fila);
+    gfx::SETCOLOR(COLOR_TEXTO);
+    gfx::OUTTEXTXY(x, y, texto_ref);
   }
   gfx::SETCOLOR(color);
   gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);

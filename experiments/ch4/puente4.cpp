@@ -5,12 +5,15 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/lib_basi.h"
 #include "engine/variable.h"
 #include "gfx/graph.h"
 #include "panel/ucntrl.h"
 #include "scope/traxp.h"
+#include "scope/valvulas.h"
 
 namespace puente4 {
 
@@ -58,11 +61,34 @@ void PUENTE(const Plan& p, double tension, double l, double r_amortiguamiento) {
   SENSORES(p);
 }
 
+namespace {
+// The switch number of each plan's first thyristor, as the last CIRT2 entered it.
+std::vector<std::pair<const Plan*, int32_t>> primeros;
+}  // namespace
+
 void VALVULAS(const Plan& p, Compuerta compuerta) {
+  const int32_t primero = variable::ND + 1;
+  auto it = std::find_if(primeros.begin(), primeros.end(), [&p](const auto& x) { return x.first == &p; });
+  if (it == primeros.end()) {
+    primeros.push_back({&p, primero});
+  } else {
+    it->second = primero;
+  }
   for (int32_t K = 1; K <= 6; ++K) {
     const Terminales t = terminales(p, K);
     lib_basi::TH(t.anodo, t.catodo, compuerta(K));
   }
+}
+
+void MEDIR_VALVULAS(const Plan& p, size_t indice, const char* nombre, double frecuencia, bool lecturas) {
+  const auto it = std::find_if(primeros.begin(), primeros.end(), [&p](const auto& x) { return x.first == &p; });
+  if (it == primeros.end()) return;
+  valvulas::Puente puente;
+  for (int32_t K = 1; K <= 6; ++K) {
+    const Terminales t = terminales(p, K);
+    puente[static_cast<size_t>(K - 1)] = {t.anodo, t.catodo, it->second + K - 1};
+  }
+  valvulas::medir(indice, {nombre, frecuencia, lecturas}, puente);
 }
 
 // ---------------------------------------------------------------- [measured quantities]

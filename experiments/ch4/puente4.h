@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -77,6 +78,12 @@ void PUENTE(const Plan& p, double tension, double l, double r_amortiguamiento);
 using Compuerta = bool (*)(int32_t K);
 // CIRT2: TH(anode, cathode, compuerta(K)) for K = 1 .. 6.
 void VALVULAS(const Plan& p, Compuerta compuerta);
+// At the start of PESCA: the six valves of the plan entered by VALVULAS (currents,
+// voltages and conduction) recorded for the measured overlap and extinction angle
+// (scope/valvulas.h) as bridge `indice` of the unit, named `nombre` in the measurements,
+// on a network of `frecuencia`, giving the panel's "u" and "Gama" when `lecturas`.
+void MEDIR_VALVULAS(const Plan& p, size_t indice = 0, const char* nombre = "", double frecuencia = 50.0,
+                    bool lecturas = true);
 
 // ---------------------------------------------------------------- [measured quantities]
 // Current of thyristor K (1..6) from its sensing resistor (A).

@@ -230,6 +230,7 @@ void GUION() {
 
 // ---------------------------------------------------------------- per step
 void PESCA() {
+  puente4::MEDIR_VALVULAS(PLAN);
   GRADOS = puente4::GRADOS_DE(variable::T);
   const double G = GRADOS;
   GUION();

@@ -190,6 +190,9 @@ void FIN_DEL_BARRIDO() {
 
 void PESCA() {
   const double T = variable::T;
+  // B, the inverter on its own network, gives the panel's overlap.
+  puente4::MEDIR_VALVULAS(PLAN_A, 0, "A", 50.0, false);
+  puente4::MEDIR_VALVULAS(PLAN_B, 1, "B", FR_INVERSOR, true);
   GRADOS = puente4::GRADOS_DE(T);
   INTENSIDAD = (V[11] - V[13]) / R_SERIE;
   W2 = 6.283185307179586 * FR_INVERSOR;

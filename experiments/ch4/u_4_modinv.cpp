@@ -116,6 +116,7 @@ void INICIO() {
 
 // ---------------------------------------------------------------- per step
 void PESCA() {
+  puente4::MEDIR_VALVULAS(PLAN);
   GRADOS = puente4::GRADOS_DE(variable::T);
   const double G = GRADOS;
   if (NOTA_DEBIDA(DET, variable::T, variable::TFINAL - variable::TINICIAL)) {

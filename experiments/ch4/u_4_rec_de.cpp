@@ -71,6 +71,7 @@ void FIN_DEL_BARRIDO() {
 }
 
 void PESCA() {
+  puente4::MEDIR_VALVULAS(PLAN_SIN_SENSOR_R);
   GRADOS = puente4::GRADOS_DE(variable::T);
   const double G = GRADOS;
   INTENSIDAD = V[5] / 0.1;

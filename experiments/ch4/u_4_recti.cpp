@@ -88,6 +88,7 @@ void FIN_DEL_BARRIDO() {
 }
 
 void PESCA() {
+  puente4::MEDIR_VALVULAS(PLAN);
   GRADOS = puente4::GRADOS_DE(variable::T);
   const double G = GRADOS;
   INTENSIDAD = V[5] / 0.01;

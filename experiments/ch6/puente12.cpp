@@ -14,6 +14,7 @@
 #include "scope/memorias.h"
 #include "scope/plotmems.h"
 #include "scope/traxp.h"
+#include "scope/valvulas.h"
 
 namespace puente12 {
 
@@ -82,7 +83,12 @@ void CARGA_RL(double r, double l) {
   enlace();
 }
 
+namespace {
+int32_t primer_interruptor = 0;  // the switch number of bridge B's first thyristor
+}  // namespace
+
 void VALVULAS(double ALPHA) {
+  primer_interruptor = variable::ND + 1;
   // Bridge B: u, v, w = 1, 2, 3 between the rails 4 and 5.
   lib_basi::TH(1, 4, DISPARO1(1, ALPHA));
   lib_basi::TH(5, 3, DISPARO1(2, ALPHA));
@@ -174,7 +180,24 @@ void ANOTAR_ALPHA(int32_t numero, double desde, double hasta, double grados, int
                        PIX(y2b), "\xE0");
 }
 
+void MEDIR_VALVULAS() {
+  if (primer_interruptor == 0) return;
+  // As VALVULAS enters them: anode, cathode, in firing order.
+  constexpr std::array<std::array<int32_t, 2>, 6> B{{{1, 4}, {5, 3}, {2, 4}, {5, 1}, {3, 4}, {5, 2}}};
+  constexpr std::array<std::array<int32_t, 2>, 6> A{{{6, 9}, {0, 8}, {7, 9}, {0, 6}, {8, 9}, {0, 7}}};
+  valvulas::Puente b, a;
+  for (size_t k = 0; k < 6; ++k) {
+    const int32_t n = primer_interruptor + static_cast<int32_t>(k);
+    b[k] = {B[k][0], B[k][1], n};
+    a[k] = {A[k][0], A[k][1], n + 6};
+  }
+  // Named as the units' legends name them: "A" the delta-fed bridge, "B" the star-fed one.
+  valvulas::medir(0, {"A", 50.0, true}, b);
+  valvulas::medir(1, {"B", 50.0, true}, a);
+}
+
 void COMENZAR_PASO(Comunes& g) {
+  MEDIR_VALVULAS();
   g.GRADOS = GRADOS(variable::T);
   g.IR_RED = CORRIENTE_RED();
 }

@@ -147,7 +147,12 @@ void ROTULAR_DISPAROS(int32_t canal, double alto);
 // The dimension line of a firing delay at heights given on the 480-line screen.
 void ANOTAR_ALPHA(int32_t numero, double desde, double hasta, double grados, int32_t enx,
                   int32_t y, int32_t y1a, int32_t y1b, int32_t y2a, int32_t y2b);
-// The start of PESCA of every unit: GRADOS, IR_RED.
+// The twelve valves entered by the last VALVULAS (currents, voltages and conduction)
+// recorded for the measured overlap and extinction angle (scope/valvulas.h): the
+// delta-fed bridge B as "A" and the star-fed bridge A as "B", as the units' legends name
+// them, both giving the panel's u.
+void MEDIR_VALVULAS();
+// The start of PESCA of every unit: the valves recorded (MEDIR_VALVULAS), GRADOS, IR_RED.
 void COMENZAR_PASO(Comunes& g);
 
 // ---------------------------------------------------------------- [end of sweep]

@@ -405,6 +405,7 @@ namespace {
 
 void PESCA() {
   if (PRIMER_PUNTO) DIBUJOS_INICIALES();
+  puente12::MEDIR_VALVULAS();
   G.GRADOS = puente12::GRADOS(variable::T);
   G.INTENSIDAD = (V[puente12::SALIDA] - V[puente12::CARGA]) / R_CARGA;
   G.MEM1->TIC(variable::T, V[puente12::SALIDA]);

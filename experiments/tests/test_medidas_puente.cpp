@@ -10,20 +10,18 @@
 #include <optional>
 #include <string>
 
+#include "experiments/ch4/u_4_modinv.h"
 #include "experiments/ch4/u_4_recti.h"
+#include "experiments/ch6/u_6_pul12_c.h"
 #include "experiments/ch5/u_zarvel53.h"
+#include "experiments/ch5/u_zarvel54.h"
 #include "experiments/tests/test_ch4_lote.h"
 #include "scope/medidas.h"
+#include "scope/valvulas.h"
 
 namespace {
 
 using namespace ch4_lote;
-
-struct Caso {
-  double alpha, l_mh;
-};
-
-class MedidasPuente : public testing::TestWithParam<Caso> {};
 
 std::map<std::string, double> medidas_por_etiqueta() {
   std::map<std::string, double> m;
@@ -32,12 +30,17 @@ std::map<std::string, double> medidas_por_etiqueta() {
 }
 
 // The rows where a column is traced (the CSV holds the last sweep: from its first step to
-// its last, a step past 360 degrees), as (angle, value).
-std::vector<std::pair<double, double>> columna(const Trazas& tr, const std::string& nombre) {
+// its last, a step past 360 degrees), as (angle, value), times a sign; with dos_periodos
+// the same again a period later (the sweep repeats), so that an event after the window's
+// end is found.
+std::vector<std::pair<double, double>> columna(const Trazas& tr, const std::string& nombre, double signo = 1.0,
+                                               bool dos_periodos = false) {
   std::vector<std::pair<double, double>> out;
   const auto& v = tr.col.at(nombre);
   for (size_t i = 0; i < tr.t.size(); ++i)
-    if (!std::isnan(v[i]) && tr.t[i] >= 0) out.push_back({18000.0 * tr.t[i], v[i]});
+    if (!std::isnan(v[i]) && tr.t[i] >= 0) out.push_back({18000.0 * tr.t[i], signo * v[i]});
+  const size_t n = dos_periodos ? out.size() : 0;
+  for (size_t i = 0; i < n; ++i) out.push_back({out[i].first + 360.0, out[i].second});
   return out;
 }
 
@@ -47,56 +50,129 @@ std::optional<double> cruce(const std::vector<std::pair<double, double>>& c, dou
   for (size_t i = 1; i < c.size(); ++i) {
     const auto& [a0, v0] = c[i - 1];
     const auto& [a1, v1] = c[i];
-    if (a1 <= desde) continue;
+    if (a1 <= desde || a1 < a0) continue;
     if (bajando ? (v0 > 0 && v1 <= 0) : (v0 <= 0 && v1 > 0)) return a0 + (a1 - a0) * v0 / (v0 - v1);
   }
   return std::nullopt;
 }
 
-// The valves fire on the unit's own schedule: valve K at 30 + alpha + 60 (K - 1) degrees
-// (T3 at 150 + alpha). The outgoing valve K's current falls through zero u after the
-// incoming valve K + 2 fires; then the valve stands between its phase and the incoming
-// valve's, and its voltage turns positive where those two phase voltages cross again
-// (the phase columns uR, uS, uT): for T1 (R) after T3 (S) takes the upper rail, where uR
-// rises above uS.
+// A valve current the CSV holds: a thyristor's own column (it falls through zero where
+// the valve stops: its leakage is reverse then), or the input current of its phase (the
+// upper valve's current less the lower one's; the leakage of both blocking valves keeps
+// it off zero after a commutation, so the zero is read on the valve's own current in the
+// engine's state, after checking that the two valves' recorded currents make the CSV's).
+struct Traza {
+  std::string columna;
+  double signo;
+  int valvula;  // 1 .. 6, in firing order
+  bool de_fase = false;
+};
+
+std::optional<double> cero_de(const Trazas& tr, const Traza& x, const valvulas::Registro& r, double desde) {
+  if (!x.de_fase) return cruce(columna(tr, x.columna, x.signo, true), desde, true);
+  const size_t arriba = x.valvula % 2 == 1 ? x.valvula - 1 : (x.valvula + 2) % 6;  // 1 and 4 share a phase
+  const size_t abajo = (arriba + 3) % 6;
+  const auto c = columna(tr, x.columna);
+  size_t j = 0, comparadas = 0;
+  for (const auto& [a, v] : c) {
+    // The same step: the CSV's time is written to 1e-10 degree or so.
+    while (j + 1 < r.pasos.size() && 18000.0 * r.pasos[j].t < a - 1e-6) ++j;
+    if (std::fabs(18000.0 * r.pasos[j].t - a) > 1e-6) continue;
+    EXPECT_NEAR(v, r.pasos[j].i[arriba] - r.pasos[j].i[abajo], 1e-3) << x.columna << " at " << a;
+    ++comparadas;
+  }
+  EXPECT_GT(comparadas, c.size() / 2) << x.columna;
+  std::vector<std::pair<double, double>> i;
+  const size_t k = static_cast<size_t>(x.valvula - 1);
+  for (const valvulas::Paso& p : r.pasos) i.push_back({18000.0 * p.t, p.i[k]});
+  for (size_t n = 0, m = i.size(); n < m; ++n) i.push_back({i[n].first + 360.0, i[n].second});
+  return cruce(i, desde, true);
+}
+
+struct Caso {
+  std::string unidad;
+  protocolo::RunProc run;
+  double alpha, l_mh;
+  std::vector<Traza> trazas;
+  size_t puente = 0;
+  double retraso = 0;
+  std::string u = "u medido", gama = "Gama medido";
+  bool amortiguador_de_10k = false;  // across the inductances, else 1 kohm
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.unidad << " " << c.u << " " << c.alpha << " " << c.l_mh; }
+
+class MedidasPuente : public testing::TestWithParam<Caso> {};
+
+// The gates open on the unit's own schedule: valve K's at 30 + alpha + 60 (K - 1) degrees
+// (T3's at 150 + alpha), plus the bridge's delay; the valve fires at the first step it
+// conducts at from then (the engine's state recorded at every step). The outgoing valve
+// K's current falls through zero u after the incoming valve K + 2 fires (the CSV's
+// column); then, from the recorded state, the outgoing valve's voltage turns positive.
 TEST_P(MedidasPuente, OverlapAndExtinctionFromTheValveCurrents) {
   const Caso c = GetParam();
   const std::string csv = archivo_temporal("trazas.csv");
-  correr(U_4_RECTI::RUN_4_RECTI, 3, {{"ALPHA", c.alpha}, {"L_CONMU", c.l_mh}}, "", csv);
+  correr(c.run, 3, {{"ALPHA", c.alpha}, {"L_CONMU", c.l_mh}}, "", csv);
   const Trazas tr = leer_trazas(csv);
-  constexpr char FASE[7] = {' ', 'R', 'T', 'S', 'R', 'T', 'S'};
+  ASSERT_GT(valvulas::del_barrido().size(), c.puente);
+  const valvulas::Registro& r = valvulas::del_barrido()[c.puente];
   double u = 0, gamma = 0;
   int n = 0;
-  for (int k = 1; k <= 6; ++k) {
-    const int entrante = (k + 1) % 6 + 1;
-    const double disparo = std::fmod(30.0 + c.alpha + 60.0 * (entrante - 1), 360.0);
-    const auto i = columna(tr, "iT" + std::to_string(k) + " [A]");
-    const std::optional<double> cero = cruce(i, disparo, true);
-    if (!cero || *cero > disparo + 40.0) continue;  // the handover crosses the sweep's end
-    // Upper valves (odd) stand at u(own) - u(incoming), lower ones at the reverse.
-    const std::string propia = std::string("u") + FASE[k] + " [V]", otra = std::string("u") + FASE[entrante] + " [V]";
-    const auto a = columna(tr, propia), b = columna(tr, otra);
+  for (const Traza& x : c.trazas) {
+    const int entrante = (x.valvula + 1) % 6 + 1;
+    const double compuerta = std::fmod(30.0 + c.alpha + c.retraso + 60.0 * (entrante - 1), 360.0);
+    std::optional<double> disparo;
+    for (const valvulas::Paso& p : r.pasos) {
+      if (18000.0 * p.t >= compuerta - 1e-6 && p.conduce[static_cast<size_t>(entrante - 1)]) {
+        disparo = 18000.0 * p.t;
+        break;
+      }
+    }
+    ASSERT_TRUE(disparo) << x.columna;
+    // Within a step of the largest (0.18 degree in chapter 4, 0.36 in chapter 6), and at
+    // alpha 0 the forward drop's wait.
+    EXPECT_LT(*disparo - compuerta, 0.4) << x.columna;
+    const std::optional<double> cero = cero_de(tr, x, r, *disparo);
+    ASSERT_TRUE(cero) << x.columna;
+    ASSERT_LT(*cero, *disparo + 40.0) << x.columna;
     std::vector<std::pair<double, double>> v;
-    for (size_t r = 0; r < a.size() && r < b.size(); ++r)
-      v.push_back({a[r].first, (k % 2 == 1 ? 1.0 : -1.0) * (a[r].second - b[r].second)});
+    for (const valvulas::Paso& p : r.pasos) v.push_back({18000.0 * p.t, p.v[static_cast<size_t>(x.valvula - 1)]});
+    for (size_t i = 0, m = v.size(); i < m; ++i) v.push_back({v[i].first + 360.0, v[i].second});
     const std::optional<double> positiva = cruce(v, *cero, false);
-    if (!positiva) continue;
-    u += *cero - disparo;
+    ASSERT_TRUE(positiva) << x.columna;
+    u += *cero - *disparo;
     gamma += *positiva - *cero;
     ++n;
   }
-  ASSERT_GE(n, 4);
   const auto m = medidas_por_etiqueta();
-  ASSERT_EQ(m.count("u medido"), 1u);
-  ASSERT_EQ(m.count("Gama medido"), 1u);
-  // One integration step (at most 10 us, 0.18 degree) separates the firing from the step
-  // the current is first seen rising at.
-  EXPECT_NEAR(m.at("u medido"), u / n, 0.2) << "alpha " << c.alpha << ", L " << c.l_mh << " mH";
-  EXPECT_NEAR(m.at("Gama medido"), gamma / n, 0.2) << "alpha " << c.alpha << ", L " << c.l_mh << " mH";
-  // And both near what the closed form gives (the damper's leakage and the valves' drop
-  // move the circuit's overlap by a few tenths of a degree).
-  EXPECT_NEAR(m.at("u medido"), solapamiento(c.alpha, c.l_mh / 1000.0, 1.0, VPICO), 0.6);
-  // The T window's line of the panel's u (itself the formula) shows the measured overlap.
+  ASSERT_EQ(m.count(c.u), 1u);
+  ASSERT_EQ(m.count(c.gama), 1u);
+  const std::string donde = c.unidad + " alpha " + std::to_string(c.alpha) + ", L " + std::to_string(c.l_mh) + " mH";
+  // The measurement takes every commutation of the bridge, the test those of the traced
+  // valves: in the steady state they agree to a tenth of a degree (the extinction to two
+  // tenths: in the twelve-pulse converter the other bridge's notches fall on the valves'
+  // voltages a little differently).
+  EXPECT_NEAR(m.at(c.u), u / n, 0.1) << donde;
+  EXPECT_NEAR(m.at(c.gama), gamma / n, 0.2) << donde;
+  // And near what the closed form gives. With the 10 kohm dampers across the inductances
+  // and the valves' drop the circuit's overlap is some tenths of a degree shorter; the
+  // 1 kohm dampers of the other units carry a tenth to a third of the commutated current
+  // while it changes, and the commutation ends sooner, by up to a third.
+  const double formula = solapamiento(c.alpha, c.l_mh / 1000.0, 1.0, VPICO);
+  if (c.amortiguador_de_10k) {
+    EXPECT_NEAR(m.at(c.u), formula, 0.6) << donde;
+  } else {
+    EXPECT_LE(m.at(c.u), formula) << donde;
+    EXPECT_GE(m.at(c.u), 0.65 * formula) << donde;
+  }
+  // In an inverter past 120 degrees the valve is reverse biased until the line voltage
+  // between its phase and the incoming one turns positive: 180 - alpha - u, the dampers'
+  // currents moving the terminals' voltage by some tenths of a degree.
+  if (c.alpha >= 120.0) {
+    EXPECT_NEAR(m.at(c.gama), 180.0 - c.alpha - m.at(c.u), 0.7) << donde;
+  }
+  // The T window's line of the panel's u (itself the formula) shows the measured overlap
+  // (that of both bridges together, in the twelve-pulse converter).
   // Its formula, cos(alpha + u) = ..., defines u implicitly: the heading reads "u de ...".
   const std::vector<std::string> t = protocolo::LINEAS_DE_TEORIA();
   char medido[32];
@@ -107,10 +183,31 @@ TEST_P(MedidasPuente, OverlapAndExtinctionFromTheValveCurrents) {
   EXPECT_TRUE(hallado) << "no line with '" << medido << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, MedidasPuente,
-                         testing::Values(Caso{30, 10}, Caso{30, 60}, Caso{60, 30}, Caso{90, 60}),
+std::vector<Caso> casos() {
+  std::vector<Caso> out;
+  // The rectifier traces all six valves, the inverter T1 and T3 alone.
+  std::vector<Traza> seis;
+  for (int k = 1; k <= 6; ++k) seis.push_back({"iT" + std::to_string(k) + " [A]", 1.0, k});
+  for (auto [a, l] : {std::pair{0.0, 30.0}, {30.0, 10.0}, {30.0, 60.0}, {60.0, 30.0}, {90.0, 60.0}})
+    out.push_back({"U_4_RECTI", U_4_RECTI::RUN_4_RECTI, a, l, seis, 0, 0.0, "u medido", "Gama medido", true});
+  const std::vector<Traza> dos{{"iT1 [A]", 1.0, 1}, {"iT3 [A]", 1.0, 3}};
+  for (auto [a, l] : {std::pair{130.0, 10.0}, {150.0, 50.0}, {140.0, 100.0}})
+    out.push_back({"U_4_MODINV", U_4_MODINV::RUN_4_MODINV, a, l, dos});
+  // The twelve-pulse converter traces the input currents of phase u of the delta-fed
+  // bridge ("A", 30 degrees later) and of phase x of the star-fed one ("B"): valves 1 and 4.
+  for (auto [a, l] : {std::pair{15.0, 10.0}, {30.0, 50.0}, {60.0, 100.0}}) {
+    out.push_back({"U_6_PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, a, l, {{"iU [A]", 1.0, 1, true}, {"iU [A]", -1.0, 4, true}}, 0,
+                   30.0, "u medido A", "Gama medido A"});
+    out.push_back({"U_6_PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, a, l, {{"iX [A]", 1.0, 1, true}, {"iX [A]", -1.0, 4, true}}, 1,
+                   0.0, "u medido B", "Gama medido B"});
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MedidasPuente, testing::ValuesIn(casos()),
                          [](const testing::TestParamInfo<Caso>& i) {
-                           return "a" + std::to_string(static_cast<int>(i.param.alpha)) + "_L" +
+                           return i.param.unidad + "_" + i.param.u.substr(i.param.u.size() - 1) + "_a" +
+                                  std::to_string(static_cast<int>(i.param.alpha)) + "_L" +
                                   std::to_string(static_cast<int>(i.param.l_mh));
                          });
 
@@ -155,16 +252,39 @@ TEST(MedidasPuenteCsv, MeanRmsAndThdAgainstTheCsv) {
   EXPECT_GT(m.at("THD iR"), 20.0);
 }
 
-// The notch unit (U_ZARVEL53, Lcc = 3 mH, 10 A): the width of the notches measured on the
-// terminal line voltage is the overlap, as the closed form cos(a + u) = cos a - 2 w L I /
-// (sqrt 3 * 311) gives it (one integration step, 0.47 degree, either way).
+// The notch units on a constant 10 A: the width of the notches measured on a line
+// voltage is the overlap, as the closed form cos(a + u) = cos a - 2 w L I / (sqrt 3 * 311)
+// gives it with the commutation loop's inductance per phase, also at alpha 0, where each
+// notch begins gradually (its departure grows from nothing), and where the notches of
+// one line voltage differ in depth (those of a commutation between its own two phases
+// reach zero, the others half as far). U_ZARVEL53: Lcc = 3 mH, on the terminals, within a
+// step and a half (0.5 degree). U_ZARVEL54: LN + Lcc = 1 + 10 mH; at the terminals (uRS1)
+// the 1 kohm dampers across the inductances leave a tail after the commutation's end, a
+// degree and a half at the most, which the notch includes; before Lcc (uRS2) the notch
+// is a tenth as deep (LN / (LN + Lcc)), its gradual start read a little later.
 TEST(MedidasMuescas, NotchWidthIsTheOverlap) {
-  for (const double alpha : {5.0, 10.0, 20.0}) {
-    correr(U_ZARVEL53::RUN_ZARVEL53, 3, {{"ALPHA", alpha}});
-    const auto m = medidas_por_etiqueta();
-    ASSERT_EQ(m.count("uRS_borne muesca ancho"), 1u) << alpha;
-    EXPECT_NEAR(m.at("uRS_borne muesca ancho"), solapamiento(alpha, 0.003, 10.0, VPICO), 0.5) << alpha;
-    EXPECT_GT(m.at("uRS_borne muesca prof."), 100.0) << alpha;
+  struct Caso {
+    protocolo::RunProc run;
+    std::vector<double> alphas;
+    double l;
+    std::string canal;
+    double abajo, arriba;  // the width less the overlap, at least and at most (degrees)
+  };
+  const std::vector<Caso> casos{
+      {U_ZARVEL53::RUN_ZARVEL53, {0.0, 5.0, 10.0, 20.0}, 0.003, "uRS_borne", -0.5, 0.5},
+      {U_ZARVEL54::RUN_ZARVEL54, {0.0, 10.0, 20.0}, 0.011, "uRS1", 0.0, 1.6},
+      {U_ZARVEL54::RUN_ZARVEL54, {0.0, 10.0, 20.0}, 0.011, "uRS2", -1.0, 1.0},
+  };
+  for (const Caso& c : casos) {
+    for (const double alpha : c.alphas) {
+      correr(c.run, 3, {{"ALPHA", alpha}});
+      const auto m = medidas_por_etiqueta();
+      ASSERT_EQ(m.count(c.canal + " muesca ancho"), 1u) << c.canal << " " << alpha;
+      const double u = solapamiento(alpha, c.l, 10.0, VPICO);
+      EXPECT_GE(m.at(c.canal + " muesca ancho") - u, c.abajo) << c.canal << " " << alpha;
+      EXPECT_LE(m.at(c.canal + " muesca ancho") - u, c.arriba) << c.canal << " " << alpha;
+      EXPECT_GT(m.at(c.canal + " muesca prof."), 10.0) << c.canal << " " << alpha;
+    }
   }
 }
 

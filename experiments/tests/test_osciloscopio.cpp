@@ -5,6 +5,9 @@
 // live trace and R again takes it away, M lists the measurements; the help lists the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -231,7 +234,7 @@ TEST(Osciloscopio, TheReferenceGoesBehindTheLiveTraceAndLeavesWhenCleared) {
     }
     if (a[i] != b[i]) {
       ++distintos;
-      EXPECT_EQ(b[i], referencia::COLOR) << "at " << i;
+      EXPECT_TRUE(b[i] == referencia::COLOR || b[i] == referencia::COLOR_TEXTO) << "at " << i;
     }
   }
   EXPECT_GT(trazo, 400u);
@@ -239,6 +242,38 @@ TEST(Osciloscopio, TheReferenceGoesBehindTheLiveTraceAndLeavesWhenCleared) {
   EXPECT_EQ(pixeles(fin_de.at(2), referencia::COLOR), 0) << "taken during sweep 2, drawn from sweep 3";
   EXPECT_TRUE(fin_de.at(5) == sin_ref.at(5)) << "cleared during sweep 4: gone from sweep 5";
   EXPECT_GT(pixeles(fin_de.at(4), referencia::COLOR), 0) << "cleared during sweep 4: sweep 4 still had it";
+  // The settings' text: its letters at the frame's bottom right, on a box of their own
+  // (every pixel around and between them is the box's, or the live trace drawn over it),
+  // light on dark by more than 4.5 to 1 (the contrast of readable text on its ground).
+  const int ancho = gfx::GETMAXX() + 1;
+  int xa = ancho, xb = -1, ya = 1 << 20, yb = -1, letras = 0;
+  for (int y = marco().YP1 + 1; y < marco().YP2; ++y) {
+    for (int x = marco().XP1 + 1; x < marco().XP2; ++x) {
+      if (b[static_cast<size_t>(y) * ancho + x] != referencia::COLOR_TEXTO) continue;
+      ++letras;
+      xa = std::min(xa, x), xb = std::max(xb, x), ya = std::min(ya, y), yb = std::max(yb, y);
+    }
+  }
+  ASSERT_GT(letras, 60);
+  EXPECT_GT(xb - xa, 80) << "\"ref: Amplitud = 300 V\" is one line";
+  EXPECT_LT(yb - ya, 14);
+  EXPECT_GT(xa, (marco().XP1 + marco().XP2) / 2) << "at the right";
+  EXPECT_GT(ya, (marco().YP1 + marco().YP2) / 2) << "at the bottom";
+  for (int y = ya - 1; y <= yb + 1; ++y) {
+    for (int x = xa - 1; x <= xb + 1; ++x) {
+      const int c = b[static_cast<size_t>(y) * ancho + x];
+      EXPECT_TRUE(c == referencia::COLOR_TEXTO || c == referencia::COLOR || c == COLOR_TRAZO)
+          << "colour " << c << " at " << x << ", " << y;
+    }
+  }
+  const auto luminancia = [](gfx::Rgb c) {
+    const auto lineal = [](uint8_t v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(c.r) + 0.7152 * lineal(c.g) + 0.0722 * lineal(c.b);
+  };
+  EXPECT_GT((luminancia(referencia::RGB_TEXTO) + 0.05) / (luminancia(referencia::RGB) + 0.05), 4.5);
 }
 
 // The measurements of the last complete sweep: the sine's mean, rms and extremes.
