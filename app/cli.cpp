@@ -1,7 +1,11 @@
 // cli - the command line: what the user asked for, parsed and checked.
 #include "app/cli.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -19,15 +23,26 @@ bool entero(const std::string& s, int& out) {
   return ec == std::errc() && p == e;
 }
 
-bool real(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  size_t usado = 0;
-  try {
-    out = std::stod(s, &usado);
-  } catch (...) {
-    return false;
+// A finite number written whole in `s`, or why `s` is not one ("" when it is).
+std::string problema_de_numero(const std::string& s, double& out) {
+  if (s.empty()) return "an empty value is not a number";
+  errno = 0;
+  char* fin = nullptr;
+  out = std::strtod(s.c_str(), &fin);
+  if (fin != s.c_str() + s.size() || std::isspace(static_cast<unsigned char>(s[0]))) return "'" + s + "' is not a number";
+  if (std::isnan(out) || std::isinf(out)) {
+    return errno == ERANGE ? "'" + s + "' is too large for a number (the largest is about 1.8e308)"
+                           : "'" + s + "' is not a finite number";
   }
-  return usado == s.size() && std::isfinite(out);
+  if (errno == ERANGE && out == 0) return "'" + s + "' is too small for a number (nearer to zero than about 1e-308)";
+  return "";
+}
+
+// Names compared as the panel compares them: without regard to case.
+bool mismo_nombre(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 }  // namespace
@@ -53,9 +68,12 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     }
     return true;
   };
+  std::vector<std::string> opciones;  // every option given, in order (their values not)
+  std::vector<std::string> sets_dados;  // the VAR=VALUE texts of --set, as given
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
+    if (a.rfind("-", 0) == 0) opciones.push_back(a);
     if (a == "--help" || a == "-h") {
       ayuda = true;
     } else if (a == "--list") {
@@ -74,11 +92,22 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       if (!valor(i, v)) return false;
       const auto igual = v.find('=');
       double x = 0;
-      if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), x)) {
-        error = "--set takes VAR=VALUE with a number, not '" + v + "'";
+      const std::string problema = igual == std::string::npos || igual == 0
+                                       ? "no VAR= before the value"
+                                       : problema_de_numero(v.substr(igual + 1), x);
+      if (!problema.empty()) {
+        error = "--set takes VAR=VALUE with a number, not '" + v + "': " + problema;
         return false;
       }
-      o.sets.emplace_back(v.substr(0, igual), x);
+      const std::string nombre = v.substr(0, igual);
+      for (const std::string& antes : sets_dados) {
+        if (mismo_nombre(antes.substr(0, antes.find('=')), nombre)) {
+          error = "--set " + nombre + " is given more than once (" + antes + " and " + v + "): set each parameter once";
+          return false;
+        }
+      }
+      sets_dados.push_back(v);
+      o.sets.emplace_back(nombre, x);
     } else if (a == "--png") {
       if (!valor(i, o.png)) return false;
     } else if (a == "--csv") {
@@ -97,8 +126,9 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       }
     } else if (a == "--scale") {
       if (!valor(i, v)) return false;
-      if (!real(v, o.escala) || o.escala < 1 || o.escala > 8) {
-        error = "--scale takes a number from 1 to 8, not '" + v + "'";
+      const std::string problema = problema_de_numero(v, o.escala);
+      if (!problema.empty() || o.escala < 1 || o.escala > 8) {
+        error = "--scale takes a number from 1 to 8, not '" + v + "'" + (problema.empty() ? "" : ": " + problema);
         return false;
       }
     } else {
@@ -106,16 +136,20 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       return false;
     }
   }
-  if (ayuda) {
-    o.accion = Accion::Ayuda;
-    return true;
-  }
-  if (lista) {
-    if (!o.unidad.empty()) {
-      error = "--list and --run do not go together";
+  // --help and --list stand alone: what else was asked for would be silently dropped.
+  if (ayuda || lista) {
+    const auto sola = std::find_if(opciones.begin(), opciones.end(),
+                                   [&](const std::string& op) { return ayuda ? op == "--help" || op == "-h" : op == "--list"; });
+    std::string otras;
+    std::set<std::string> dichas{*sola};
+    for (const std::string& op : opciones) {
+      if (dichas.insert(op).second) otras += (otras.empty() ? "" : ", ") + op;
+    }
+    if (!otras.empty()) {
+      error = *sola + " stands alone: it does not go together with " + otras;
       return false;
     }
-    o.accion = Accion::Lista;
+    o.accion = ayuda ? Accion::Ayuda : Accion::Lista;
     return true;
   }
   if (o.estabilizar && (o.unidad.empty() || !o.headless)) {
