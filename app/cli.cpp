@@ -146,7 +146,7 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       if (dichas.insert(op).second) otras += (otras.empty() ? "" : ", ") + op;
     }
     if (!otras.empty()) {
-      error = *sola + " stands alone: it does not go together with " + otras;
+      error = *sola + " and " + otras + " do not go together (" + *sola + " stands alone)";
       return false;
     }
     o.accion = ayuda ? Accion::Ayuda : Accion::Lista;

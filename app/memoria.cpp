@@ -71,7 +71,11 @@ uint64_t bajo_limite(int recurso, uint64_t usado) {
 
 std::string gigas(uint64_t bytes) {
   char t[32];
-  std::snprintf(t, sizeof t, "%.1f GB", static_cast<double>(bytes) / 1e9);
+  if (bytes >= 1000000000) {
+    std::snprintf(t, sizeof t, "%.1f GB", static_cast<double>(bytes) / 1e9);
+  } else {
+    std::snprintf(t, sizeof t, "%.0f MB", static_cast<double>(bytes) / 1e6);
+  }
   return t;
 }
 
