@@ -421,7 +421,15 @@ class SdlWindow final : public detail::Backend {
       follow_size();
     }
     if (window_gone()) return;
-    if (display_held()) return;
+    if (display_held()) {
+      // What the window showed last (a note over the held picture) is shown again where
+      // the system lost it; the framebuffer itself goes out when the hold ends.
+      if (uncovered_) {
+        uncovered_ = false;
+        SDL_UpdateWindowSurface(window_);
+      }
+      return;
+    }
     if ((detail::canvas.dirty || exposed_) && now - last_present_ >= present_every_ms_) present();
   }
 
@@ -464,6 +472,7 @@ class SdlWindow final : public detail::Backend {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
           exposed_ = true;
+          uncovered_ = e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED;
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
         // A close request is only noted: the simulations end through their own button,
@@ -602,6 +611,7 @@ class SdlWindow final : public detail::Backend {
     c.damage_all = false;
     c.dirty = false;
     exposed_ = false;
+    uncovered_ = false;
     last_present_ = SDL_GetTicks64();
     if (!first_frame_said_) {
       first_frame_said_ = true;
@@ -674,6 +684,7 @@ class SdlWindow final : public detail::Backend {
   Uint32 lut_[256] = {};
   bool fullscreen_ = true;
   bool exposed_ = true;
+  bool uncovered_ = false;  // exposed (not resized) since the surface was last sent
   bool resized_ = false;
   Uint64 present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
   bool first_frame_said_ = false;
