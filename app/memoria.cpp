@@ -18,35 +18,57 @@ namespace {
 
 constexpr uint64_t SIN_LIMITE = std::numeric_limits<uint64_t>::max();
 
-// A number of bytes from a cgroup file ("max" is no limit).
+// A number of bytes from a cgroup file ("max", a missing file or v1's "no limit", a
+// number near 2^63, are no limit).
 uint64_t leer_bytes(const std::string& archivo) {
   std::ifstream f(archivo);
   std::string v;
   if (!(f >> v) || v == "max") return SIN_LIMITE;
   try {
-    return std::stoull(v);
+    const uint64_t n = std::stoull(v);
+    return n >= (uint64_t{1} << 62) ? SIN_LIMITE : n;
   } catch (...) {
     return SIN_LIMITE;
   }
 }
 
-// What is left under the memory limits of this process's cgroup (v2) and its parents.
-uint64_t libre_en_el_grupo() {
-  std::ifstream f("/proc/self/cgroup");
-  std::string linea, camino;
-  while (std::getline(f, linea)) {
-    if (linea.rfind("0::", 0) == 0) camino = linea.substr(3);
-  }
-  if (camino.empty()) return SIN_LIMITE;
+// What is left under the memory limit of the control group at `camino` (a folder of a
+// cgroup file system) and of its parents up to `raiz`.
+uint64_t libre_bajo(const std::string& raiz, std::string camino, const char* limite_de, const char* uso_de) {
   uint64_t libre = SIN_LIMITE;
-  for (std::string c = camino;; c = c.substr(0, c.rfind('/'))) {
-    const std::string dir = "/sys/fs/cgroup" + c;
-    const uint64_t limite = leer_bytes(dir + "/memory.max");
+  for (;;) {
+    const std::string dir = raiz + camino;
+    const uint64_t limite = leer_bytes(dir + "/" + limite_de);
     if (limite != SIN_LIMITE) {
-      const uint64_t usado = leer_bytes(dir + "/memory.current");
+      const uint64_t usado = leer_bytes(dir + "/" + uso_de);
       libre = std::min(libre, usado == SIN_LIMITE || usado >= limite ? 0 : limite - usado);
     }
-    if (c.empty() || c == "/") break;
+    const auto barra = camino.rfind('/');
+    if (camino.empty() || barra == std::string::npos) break;
+    camino = camino.substr(0, barra);
+  }
+  return libre;
+}
+
+// What is left under the memory limits of this process's control groups: v2 (mounted at
+// /sys/fs/cgroup or, beside v1, at /sys/fs/cgroup/unified) and v1's memory controller.
+uint64_t libre_en_el_grupo() {
+  std::ifstream f("/proc/self/cgroup");
+  std::string linea;
+  uint64_t libre = SIN_LIMITE;
+  while (std::getline(f, linea)) {
+    const auto a = linea.find(':'), b = linea.find(':', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    const std::string controladores = linea.substr(a + 1, b - a - 1);
+    std::string camino = linea.substr(b + 1);
+    if (camino == "/") camino.clear();
+    if (controladores.empty()) {
+      for (const char* raiz : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) {
+        libre = std::min(libre, libre_bajo(raiz, camino, "memory.max", "memory.current"));
+      }
+    } else if (("," + controladores + ",").find(",memory,") != std::string::npos) {
+      libre = std::min(libre, libre_bajo("/sys/fs/cgroup/memory", camino, "memory.limit_in_bytes", "memory.usage_in_bytes"));
+    }
   }
   return libre;
 }

@@ -45,13 +45,18 @@ wait_for() {
   return 1
 }
 
-# Starts jwm (Alt+F4 asks a window to close) and waits until it manages the screen; its
-# pid is left in WM.
+# Starts jwm (Alt+F4 asks a window to close) and waits until it manages the screen and
+# has said what it supports: it answers the check before it lists that, and a window that
+# asks for full screen or activation before the list is there gets neither (on a busy
+# machine that gap is long). Its pid is left in WM.
 start_window_manager() {
   printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
   jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
   WM=$!
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "window manager did not start"
+  wait_for 300 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    fail "the window manager did not start (no _NET_SUPPORTING_WM_CHECK on the root window within 30 s)"
+  wait_for 300 sh -c 'xprop -root _NET_SUPPORTED | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN' ||
+    fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN within 30 s"
 }
 
 # The colour of pixel (x, y) of $WORK/shot.png, as "srgb(r,g,b)".

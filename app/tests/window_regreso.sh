@@ -48,8 +48,6 @@ start_from_launcher() {
 }
 
 start_window_manager
-# jwm answers the check before it lists what it supports; activation needs the list.
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW' || fail "the window manager is not ready"
 mkdir -p "$WORK/capturas"
 (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 ZARVEL_CAPTURAS="$WORK/capturas" \
    exec "$ZARVEL" > "$WORK/out.txt" 2> "$WORK/err.txt") &
