@@ -248,8 +248,10 @@ std::string AYUDA() {
          "toggles full screen, F12 saves a screenshot (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
          "the folder named by ZARVEL_CAPTURAS. A simulation started from the launcher returns to it\n"
          "when left; with --run, leaving ends the program.\n"
-         "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display),\n"
-         "2 bad command line. Output files are written whole or not at all.\n";
+         "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display\n"
+         "or window, a signal such as Ctrl+C, memory that ran out), 2 bad command line (also a\n"
+         "picture too large for the memory that can be had). Output files are written whole or\n"
+         "not at all: an interrupted run leaves no partial file.\n";
 }
 
 }  // namespace cli

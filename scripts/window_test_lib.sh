@@ -51,12 +51,15 @@ wait_for() {
 # machine that gap is long). Its pid is left in WM.
 start_window_manager() {
   printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
-  jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
+  jwm -f "$WORK/jwmrc" > "$WORK/jwm.txt" 2>&1 &
   WM=$!
-  wait_for 300 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    fail "the window manager did not start (no _NET_SUPPORTING_WM_CHECK on the root window within 30 s)"
-  wait_for 300 sh -c 'xprop -root _NET_SUPPORTED | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN' ||
-    fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN within 30 s"
+  wait_for 600 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    fail "the window manager did not start (no _NET_SUPPORTING_WM_CHECK on the root window within 60 s;" \
+         "jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone): $(head -c 300 "$WORK/jwm.txt"))"
+  wait_for 600 sh -c 'xprop -root _NET_SUPPORTED | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN' ||
+    fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN within 60 s" \
+         "(jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone), DISPLAY $DISPLAY: $(head -c 300 "$WORK/jwm.txt");" \
+         "_NET_SUPPORTED: $(xprop -root _NET_SUPPORTED 2>&1 | head -c 200))"
 }
 
 # The colour of pixel (x, y) of $WORK/shot.png, as "srgb(r,g,b)".
