@@ -11,20 +11,27 @@ if [ -n "${WINDOW_TEST_TRACE:-}" ] && [ -n "${WORK:-}" ]; then PS4='+ $(date +%s
 
 # Exits 77 (CTest's "skipped") when a tool the window tests need is missing.
 require_window_tools() {
-  for tool in xvfb-run Xvfb jwm xdotool xprop import /usr/bin/convert; do
+  for tool in Xvfb jwm xdotool xprop import /usr/bin/convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
   done
 }
 
 # Runs "$0 ARGS... --inside" under a fresh Xvfb server (XVFB_SCREEN, 1280x1024 unless
 # set) with WORK exported, and exits with its status; the whole is stopped after
-# XVFB_TIMEOUT seconds (280 unless set).
+# XVFB_TIMEOUT seconds (280 unless set). The server picks a free display number itself
+# (-displayfd): a number chosen beforehand (xvfb-run -a) can be taken by another test
+# starting at the same moment, and the two tests then share one screen.
 run_inside_xvfb() {
   WORK=$(mktemp -d)
-  trap 'rm -rf "$WORK"' EXIT
   export WORK
   unset SDL_VIDEODRIVER
-  timeout "${XVFB_TIMEOUT:-280}" xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" bash "$0" "$@" --inside
+  : > "$WORK/display0"
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3> "$WORK/display0" > "$WORK/xvfb.txt" 2>&1 &
+  XVFB_PID=$!
+  trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  wait_for 600 test -s "$WORK/display0" ||
+    { echo "FAIL: no X server within 60 s: $(head -c 300 "$WORK/xvfb.txt")"; exit 1; }
+  DISPLAY=:$(tr -dc 0-9 < "$WORK/display0") timeout "${XVFB_TIMEOUT:-280}" bash "$0" "$@" --inside
   exit $?
 }
 
@@ -108,7 +115,7 @@ count_lines() { grep -c -- "$1" "$2" 2>/dev/null || true; }
 
 # Starts a second X server of this test's own (1280x1024, no window manager) and points
 # DISPLAY at it; its pid is left in DISPLAY_PID. For a test that ends the display under a
-# program: xvfb-run's own server must outlive the test, or xvfb-run fails its clean-up.
+# program: the test's own server must outlive the test.
 start_own_display() {
   : > "$WORK/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" > /dev/null 2>&1 &
