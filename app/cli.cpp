@@ -141,7 +141,7 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     const auto sola = std::find_if(opciones.begin(), opciones.end(),
                                    [&](const std::string& op) { return ayuda ? op == "--help" || op == "-h" : op == "--list"; });
     std::string otras;
-    std::set<std::string> dichas{*sola};
+    std::set<std::string> dichas = ayuda ? std::set<std::string>{"--help", "-h"} : std::set<std::string>{"--list"};
     for (const std::string& op : opciones) {
       if (dichas.insert(op).second) otras += (otras.empty() ? "" : ", ") + op;
     }

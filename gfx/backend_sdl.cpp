@@ -204,7 +204,8 @@ constexpr int REFUSALS_SAID_AT_MOST = 20;
 // a race with the window manager (an event sent to a window that has just gone, when a
 // simulation's window closes and the launcher's opens), after which the program works on:
 // it is noted in one line on standard error (the first few of them), and the program goes
-// on. A refusal because the kit's own window is gone marks it destroyed (see service).
+// on. A refusal of a request on the kit's own window is not noted: another client
+// destroyed it, and its DestroyNotify (see handle) tells the program.
 int request_refused(void* /*display*/, XErrorEventView* e) {
   const bool bad_window = e->error_code == X_BAD_WINDOW || e->error_code == X_BAD_DRAWABLE;
   // On the kit's own window: another client destroyed it, and its DestroyNotify follows.

@@ -16,22 +16,39 @@ require_window_tools() {
   done
 }
 
+# Starts an X server of this test's own (screen $1, e.g. 1280x1024) on a display number
+# drawn at random from 200 to 999; leaves its pid in XVFB_PID and ":N" in XVFB_DISPLAY.
+# The server holds the number's lock file, so when it answers it is this one: a number
+# taken (another test on the machine, at any moment) makes it exit, and another is drawn.
+# Neither xvfb-run -a nor -displayfd is safe here: both take the lowest free number, which
+# tests starting at the same moment on a shared machine take too.
+start_xvfb() {
+  local n
+  for _ in $(seq 50); do
+    n=$(( 200 + RANDOM % 800 ))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp > "$WORK/xvfb.txt" 2>&1 &
+    XVFB_PID=$!
+    wait_for 600 sh -c "xprop -display :$n -root > /dev/null 2>&1 || ! kill -0 $XVFB_PID"
+    if kill -0 "$XVFB_PID" 2>/dev/null && xprop -display ":$n" -root > /dev/null 2>&1; then
+      XVFB_DISPLAY=:$n
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null
+  done
+  return 1
+}
+
 # Runs "$0 ARGS... --inside" under a fresh Xvfb server (XVFB_SCREEN, 1280x1024 unless
 # set) with WORK exported, and exits with its status; the whole is stopped after
-# XVFB_TIMEOUT seconds (280 unless set). The server picks a free display number itself
-# (-displayfd): a number chosen beforehand (xvfb-run -a) can be taken by another test
-# starting at the same moment, and the two tests then share one screen.
+# XVFB_TIMEOUT seconds (280 unless set).
 run_inside_xvfb() {
   WORK=$(mktemp -d)
   export WORK
   unset SDL_VIDEODRIVER
-  : > "$WORK/display0"
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3> "$WORK/display0" > "$WORK/xvfb.txt" 2>&1 &
-  XVFB_PID=$!
+  start_xvfb "${XVFB_SCREEN:-1280x1024}" || { echo "FAIL: no X server of the test's own: $(head -c 300 "$WORK/xvfb.txt")"; exit 1; }
   trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-  wait_for 600 test -s "$WORK/display0" ||
-    { echo "FAIL: no X server within 60 s: $(head -c 300 "$WORK/xvfb.txt")"; exit 1; }
-  DISPLAY=:$(tr -dc 0-9 < "$WORK/display0") timeout "${XVFB_TIMEOUT:-280}" bash "$0" "$@" --inside
+  DISPLAY=$XVFB_DISPLAY timeout "${XVFB_TIMEOUT:-280}" bash "$0" "$@" --inside
   exit $?
 }
 
@@ -117,11 +134,9 @@ count_lines() { grep -c -- "$1" "$2" 2>/dev/null || true; }
 # DISPLAY at it; its pid is left in DISPLAY_PID. For a test that ends the display under a
 # program: the test's own server must outlive the test.
 start_own_display() {
-  : > "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" > /dev/null 2>&1 &
-  DISPLAY_PID=$!
-  wait_for 300 test -s "$WORK/display" || fail "no second X server"
-  DISPLAY=:$(tr -dc 0-9 < "$WORK/display")
+  start_xvfb 1280x1024 || fail "no second X server: $(head -c 300 "$WORK/xvfb.txt")"
+  DISPLAY_PID=$XVFB_PID
+  DISPLAY=$XVFB_DISPLAY
   export DISPLAY
 }
 

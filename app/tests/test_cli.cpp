@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{{"--help", "--run", "X"}, false, cli::Accion::Lanzador, "--help and --run do not go together"},
                       Caso{{"-h", "--list"}, false, cli::Accion::Lanzador, "-h and --list do not go together"},
                       Caso{{"--list", "--list"}, true, cli::Accion::Lista, ""},
+                      Caso{{"-h", "--help"}, true, cli::Accion::Ayuda, ""},
                       // One parameter set twice (the panel's names know no case) is refused.
                       Caso{{"--run", "X", "--set", "ALPHA=30", "--set", "alpha=40"}, false, cli::Accion::Lanzador,
                            "--set alpha is given more than once (ALPHA=30 and alpha=40)"},
