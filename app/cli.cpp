@@ -1,11 +1,13 @@
 // cli - the command line: what the user asked for, parsed and checked.
 #include "app/cli.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -23,15 +25,28 @@ bool entero(const std::string& s, int& out) {
   return ec == std::errc() && p == e;
 }
 
-bool real(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  size_t usado = 0;
-  try {
-    out = std::stod(s, &usado);
-  } catch (...) {
-    return false;
+// A finite number written whole in `s`, or why `s` is not one ("" when it is).
+std::string problema_de_numero(const std::string& s, double& out) {
+  if (s.empty()) return "an empty value is not a number";
+  errno = 0;
+  char* fin = nullptr;
+  out = std::strtod(s.c_str(), &fin);
+  if (fin != s.c_str() + s.size() || std::isspace(static_cast<unsigned char>(s[0]))) return "'" + s + "' is not a number";
+  if (std::isnan(out) || std::isinf(out)) {
+    return errno == ERANGE ? "'" + s + "' is too large for a number (the largest is about 1.8e308)"
+                           : "'" + s + "' is not a finite number";
   }
-  return usado == s.size() && std::isfinite(out);
+  if (errno == ERANGE && out == 0) return "'" + s + "' is too small for a number (nearer to zero than about 1e-308)";
+  return "";
+}
+
+bool real(const std::string& s, double& out) { return problema_de_numero(s, out).empty(); }
+
+// Names compared as the panel compares them: without regard to case.
+bool mismo_nombre(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 // "VAR=VALUE" with a name and a number.
@@ -141,9 +156,12 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
     }
     return true;
   };
+  std::vector<std::string> opciones;  // every option given, in order (their values not)
+  std::vector<std::string> sets_dados;  // the VAR=VALUE texts of --set, as given
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
+    if (a.rfind("-", 0) == 0) opciones.push_back(a);
     if (a == "--help" || a == "-h") {
       ayuda = true;
     } else if (a == "--list") {
@@ -165,11 +183,22 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       // The value is a number: the last '=' ends the name (a label may hold one, " Id=Cte").
       const auto igual = v.rfind('=');
       double x = 0;
-      if (igual == std::string::npos || igual == 0 || !real(v.substr(igual + 1), x)) {
-        error = "--set takes VAR=VALUE with a number, not '" + v + "'";
+      const std::string problema = igual == std::string::npos || igual == 0
+                                       ? "no VAR= before the value"
+                                       : problema_de_numero(v.substr(igual + 1), x);
+      if (!problema.empty()) {
+        error = "--set takes VAR=VALUE with a number, not '" + v + "': " + problema;
         return false;
       }
-      o.sets.emplace_back(v.substr(0, igual), x);
+      const std::string nombre = v.substr(0, igual);
+      for (const std::string& antes : sets_dados) {
+        if (mismo_nombre(antes.substr(0, antes.find('=')), nombre)) {
+          error = "--set " + nombre + " is given more than once (" + antes + " and " + v + "): set each parameter once";
+          return false;
+        }
+      }
+      sets_dados.push_back(v);
+      o.sets.emplace_back(nombre, x);
     } else if (a == "--measure") {
       o.medidas = true;
     } else if (a == "--ref") {  // the reference run's settings, as --set's
@@ -198,8 +227,9 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       }
     } else if (a == "--scale") {
       if (!valor(i, v)) return false;
-      if (!real(v, o.escala) || o.escala < 1 || o.escala > 8) {
-        error = "--scale takes a number from 1 to 8, not '" + v + "'";
+      const std::string problema = problema_de_numero(v, o.escala);
+      if (!problema.empty() || o.escala < 1 || o.escala > 8) {
+        error = "--scale takes a number from 1 to 8, not '" + v + "'" + (problema.empty() ? "" : ": " + problema);
         return false;
       }
     } else if (a == "--sweep") {  // handouts: sweeps, figures, harmonic tables, even CSV
@@ -234,16 +264,20 @@ bool ANALIZAR(const std::vector<std::string>& args, Opciones& o, std::string& er
       return false;
     }
   }
-  if (ayuda) {
-    o.accion = Accion::Ayuda;
-    return true;
-  }
-  if (lista) {
-    if (!o.unidad.empty()) {
-      error = "--list and --run do not go together";
+  // --help and --list stand alone: what else was asked for would be silently dropped.
+  if (ayuda || lista) {
+    const auto sola = std::find_if(opciones.begin(), opciones.end(),
+                                   [&](const std::string& op) { return ayuda ? op == "--help" || op == "-h" : op == "--list"; });
+    std::string otras;
+    std::set<std::string> dichas = ayuda ? std::set<std::string>{"--help", "-h"} : std::set<std::string>{"--list"};
+    for (const std::string& op : opciones) {
+      if (dichas.insert(op).second) otras += (otras.empty() ? "" : ", ") + op;
+    }
+    if (!otras.empty()) {
+      error = *sola + " and " + otras + " do not go together (" + *sola + " stands alone)";
       return false;
     }
-    o.accion = Accion::Lista;
+    o.accion = ayuda ? Accion::Ayuda : Accion::Lista;
     return true;
   }
   if (o.estabilizar && (o.unidad.empty() || !o.headless)) {
@@ -397,8 +431,10 @@ std::string AYUDA() {
          "toggles full screen, F12 saves the last complete sweep (telvix-NNN.png) in ~/zarvel-capturas, or in\n"
          "the folder named by ZARVEL_CAPTURAS. A simulation started from the launcher returns to it\n"
          "when left; with --run, leaving ends the program.\n"
-         "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display),\n"
-         "2 bad command line. Output files are written whole or not at all.\n";
+         "Exit codes: 0 done, 1 fatal error (an output that could not be written, a lost display\n"
+         "or window, a signal such as Ctrl+C, memory that ran out), 2 bad command line (also a\n"
+         "picture too large for the memory that can be had). Output files are written whole or\n"
+         "not at all: an interrupted run leaves no partial file.\n";
 }
 
 }  // namespace cli

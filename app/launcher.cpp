@@ -5,7 +5,9 @@
 
 #include "app/arranque.h"
 #include "experiments/common/registro.h"
+#include "engine/simul4.h"
 #include "gfx/graph.h"
+#include "gfx/window_lost.h"
 
 namespace UZARVEL {
 
@@ -47,7 +49,14 @@ void correr(const registro::Simulacion& s, const cli::Opciones& o) {
     return;
   }
   gfx::CLOSEGRAPH();
+  // A simulation window destroyed by another program ends the simulation, as leaving it
+  // does: the launcher's window opens again.
+  gfx::on_window_destroyed([] {
+    std::cerr << "TELVIX: the simulation's window was destroyed by another program; back to the launcher\n";
+    simul4::request_stop();
+  });
   arranque::EJECUTAR_EN_VENTANA(s, o);
+  gfx::on_window_destroyed({});
 }
 
 }  // namespace

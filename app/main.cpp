@@ -1,5 +1,6 @@
 // main - program entry: the launcher, or what the command line asks for.
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,10 +9,13 @@
 #include "app/barrido.h"
 #include "app/cli.h"
 #include "app/launcher.h"
+#include "app/memoria.h"
+#include "app/senales.h"
 #include "experiments/common/registro.h"
 
-int main(int argc, char** argv) {
-  arranque::MANTENER_DESCRIPTORES();
+namespace {
+
+int programa(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   cli::Opciones o;
   std::string error;
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
         std::cerr << "zarvel: " << error << "\n";
         return 2;
       }
+      if (const std::string falta = memoria::PROBLEMA(o); !falta.empty()) {
+        std::cerr << "zarvel: " << falta << "\n";
+        return 2;
+      }
       arranque::INICIAR_MODULOS();
       if (o.headless) {
         std::ostringstream lecturas;
@@ -61,4 +69,16 @@ int main(int argc, char** argv) {
   }
   arranque::INICIAR_MODULOS();
   return UZARVEL::EJECUTAR(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  arranque::MANTENER_DESCRIPTORES();
+  senales::INSTALAR();
+  try {
+    return programa(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return senales::SIN_MEMORIA();
+  }
 }

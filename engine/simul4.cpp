@@ -434,7 +434,8 @@ std::string trace_line(char xc) {
   return s;
 }
 
-// The log is opened only as a regular file: a symbolic link at its name is not followed, a
+// The log is opened only as a regular file of one name: a symbolic link at its name is not
+// followed, a file with other hard links is not emptied (nor written), a
 // pipe or a device there cannot hold the program (the open does not block) and is never
 // written, and the file is emptied only once it is known to be a regular one. When it cannot
 // be opened the program says so and goes on without a log.
@@ -462,6 +463,9 @@ void ABRIRFLOG() {
       por_que = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
       por_que = "it is not a regular file";
+    } else if (st.st_nlink > 1) {
+      // Emptying it would empty the file it is linked to, under its other name.
+      por_que = "it has " + std::to_string(st.st_nlink - 1) + " other hard link" + (st.st_nlink > 2 ? "s" : "") + "; left as it is";
     } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
       por_que = std::strerror(errno);
     } else if ((FLOG = fdopen(fd, "w")) == nullptr) {

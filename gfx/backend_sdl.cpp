@@ -13,6 +13,7 @@
 //
 // Sections: [keys] [lost display] [window] [events] [frames] [time and sound]
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "gfx/window_lost.h"
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -186,14 +189,34 @@ struct XErrorEventView {
   unsigned char minor_code;
 };
 
+// The X window of the kit's window while it is open (0 elsewhere), whether another client
+// destroyed it (its DestroyNotify came: the server refuses every request on it as a bad
+// window or drawable from then on, and its unmapping came before, so that SDL no longer
+// waits for one when it closes the window), and the last such window, whose refusals are
+// expected and said no more.
+unsigned long g_own_xwindow = 0, g_gone_xwindow = 0;
+bool g_own_window_destroyed = false, g_closing_gone_window = false;
+int g_refusals_said = 0;
+constexpr unsigned char X_BAD_WINDOW = 3, X_BAD_DRAWABLE = 9;
+constexpr int REFUSALS_SAID_AT_MOST = 20;
+
 // Xlib's default handler of a refused request ends the process. Such a refusal is mostly
 // a race with the window manager (an event sent to a window that has just gone, when a
 // simulation's window closes and the launcher's opens), after which the program works on:
-// it is noted in one line on standard error, and the program goes on.
+// it is noted in one line on standard error (the first few of them), and the program goes
+// on. A refusal of a request on the kit's own window is not noted: another client
+// destroyed it, and its DestroyNotify (see handle) tells the program.
 int request_refused(void* /*display*/, XErrorEventView* e) {
-  char line[128];
-  const int n = std::snprintf(line, sizeof line, "TELVIX: the display refused a request (error %u, request %u, resource 0x%lx); ignored\n",
-                              e->error_code, e->request_code, e->resourceid);
+  const bool bad_window = e->error_code == X_BAD_WINDOW || e->error_code == X_BAD_DRAWABLE;
+  // On the kit's own window: another client destroyed it, and its DestroyNotify follows.
+  if (bad_window && g_own_xwindow != 0 && e->resourceid == g_own_xwindow) return 0;
+  if (bad_window && g_gone_xwindow != 0 && e->resourceid == g_gone_xwindow) return 0;
+  if (g_closing_gone_window) return 0;  // SDL frees what went with that window
+  if (++g_refusals_said > REFUSALS_SAID_AT_MOST) return 0;
+  char line[160];
+  const int n = std::snprintf(line, sizeof line, "TELVIX: the display refused a request (error %u, request %u, resource 0x%lx); ignored%s\n",
+                              e->error_code, e->request_code, e->resourceid,
+                              g_refusals_said == REFUSALS_SAID_AT_MOST ? " (further refusals are not shown)" : "");
   if (n > 0) {
     const ssize_t written = ::write(STDERR_FILENO, line, std::min<size_t>(static_cast<size_t>(n), sizeof line - 1));
     static_cast<void>(written);
@@ -214,6 +237,22 @@ void handle_x11_errors() {
   using Handler = int (*)(void*, XErrorEventView*);
   using SetHandler = Handler (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")); set != nullptr) set(request_refused);
+}
+
+// Puts an UnmapNotify of `window` at the head of Xlib's event queue (Xlib is the one SDL
+// loaded; nothing happens where there is none).
+void put_back_unmap_notify(Display* display, unsigned long window) {
+  static void* const xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  if (xlib == nullptr || display == nullptr) return;
+  using PutBack = int (*)(Display*, XEvent*);
+  auto put_back = reinterpret_cast<PutBack>(dlsym(xlib, "XPutBackEvent"));
+  if (put_back == nullptr) return;
+  XEvent e{};
+  e.xunmap.type = UnmapNotify;
+  e.xunmap.display = display;
+  e.xunmap.event = window;
+  e.xunmap.window = window;
+  put_back(display, &e);
 }
 
 // ---------------------------------------------------------------- [window]
@@ -245,11 +284,21 @@ class SdlWindow final : public detail::Backend {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) return fail(why);
     if (SDL_GetWindowSurface(window_) == nullptr) return fail(why);
+    g_own_window_destroyed = false;
+    g_own_xwindow = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      g_own_xwindow = info.info.x11.window;
+      xdisplay_ = info.info.x11.display;
+    }
     SDL_DisplayMode mode;
     present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0) {
       present_every_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
     }
+    // The X events too, for the one that says another client destroyed the window.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     pump();
@@ -268,9 +317,19 @@ class SdlWindow final : public detail::Backend {
   void close() override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
+    // A window destroyed by another client: its refusals from here on are expected, and
+    // SDL, which hides a window before destroying it and then waits for its UnmapNotify
+    // (it cannot tell that a window that is gone is not mapped), finds one at once.
+    g_closing_gone_window = g_own_window_destroyed && window_ != nullptr;
+    if (g_closing_gone_window) {
+      g_gone_xwindow = g_own_xwindow;
+      put_back_unmap_notify(xdisplay_, g_own_xwindow);
+    }
+    g_own_xwindow = 0;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+    g_closing_gone_window = false;
   }
 
   void poll_input() override { service(PUMP_EVERY_MS_POLLING); }
@@ -285,6 +344,7 @@ class SdlWindow final : public detail::Backend {
   void present_now() override {
     pump();
     follow_size();
+    if (window_gone()) return;
     if (detail::canvas.dirty || exposed_) present();
   }
 
@@ -361,8 +421,30 @@ class SdlWindow final : public detail::Backend {
       pump();
       follow_size();
     }
-    if (display_held()) return;
+    if (window_gone()) return;
+    if (display_held()) {
+      // What the window showed last (a note over the held picture) is shown again where
+      // the system lost it; the framebuffer itself goes out when the hold ends.
+      if (uncovered_) {
+        uncovered_ = false;
+        SDL_UpdateWindowSurface(window_);
+      }
+      return;
+    }
     if ((detail::canvas.dirty || exposed_) && now - last_present_ >= present_every_ms_) present();
+  }
+
+  // Whether another client destroyed the window; the first time, the program is told
+  // (detail::window_destroyed) and the refusals of the requests still under way are
+  // flushed out of the connection first. Nothing is presented from then on.
+  bool window_gone() {
+    if (!g_own_window_destroyed) return false;
+    if (!destroyed_told_) {
+      destroyed_told_ = true;
+      g_gone_xwindow = g_own_xwindow;
+      detail::window_destroyed();
+    }
+    return true;
   }
 
   void pump() {
@@ -391,6 +473,7 @@ class SdlWindow final : public detail::Backend {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
           exposed_ = true;
+          uncovered_ = e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED;
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
         // A close request is only noted: the simulations end through their own button,
@@ -399,6 +482,13 @@ class SdlWindow final : public detail::Backend {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) detail::release_held_keys();
         break;
       case SDL_QUIT: detail::close_asked = true; break;
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            e.syswm.msg->msg.x11.event.type == DestroyNotify && g_own_xwindow != 0 &&
+            e.syswm.msg->msg.x11.event.xdestroywindow.window == g_own_xwindow) {
+          g_own_window_destroyed = true;
+        }
+        break;
       default: break;
     }
   }
@@ -522,6 +612,7 @@ class SdlWindow final : public detail::Backend {
     c.damage_all = false;
     c.dirty = false;
     exposed_ = false;
+    uncovered_ = false;
     last_present_ = SDL_GetTicks64();
     if (!first_frame_said_) {
       first_frame_said_ = true;
@@ -586,6 +677,7 @@ class SdlWindow final : public detail::Backend {
   }
 
   SDL_Window* window_ = nullptr;
+  Display* xdisplay_ = nullptr;
   std::vector<SDL_Rect> rects_;
   SDL_AudioDeviceID audio_ = 0;
   SDL_AudioSpec audio_spec_{};
@@ -593,9 +685,11 @@ class SdlWindow final : public detail::Backend {
   Uint32 lut_[256] = {};
   bool fullscreen_ = true;
   bool exposed_ = true;
+  bool uncovered_ = false;  // exposed (not resized) since the surface was last sent
   bool resized_ = false;
   Uint64 present_every_ms_ = PRESENT_EVERY_MS_UNKNOWN;
   bool first_frame_said_ = false;
+  bool destroyed_told_ = false;
   std::string notice_;
   Uint64 notice_until_ = 0;
   Uint64 last_pump_ = 0, last_present_ = 0;

@@ -5,12 +5,14 @@
 // Sections: [output files] [png] [print figures]
 #include <fcntl.h>
 #include <png.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <climits>
 #include <cstdio>
@@ -31,6 +33,135 @@ namespace gfx {
 namespace {
 
 std::string reason(int err) { return std::strerror(err); }
+
+// The names of the new files that exist now, for remove_partial_files. A slot is filled
+// and emptied with every signal blocked, so that a handler sees either a whole name or none.
+struct PartialFile {
+  volatile sig_atomic_t used = 0;
+  char name[PATH_MAX] = {};
+};
+PartialFile g_partial[4];
+
+// Every signal blocked while it lives (the slot table and the file system agree again when
+// it ends).
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// A new file beside its target: made (O_EXCL) and noted in the table, or -1 with `why`.
+class PartialOutput {
+ public:
+  PartialOutput(const std::string& target, mode_t mode, std::string& why);
+  ~PartialOutput() { discard(); }
+  PartialOutput(const PartialOutput&) = delete;
+  PartialOutput& operator=(const PartialOutput&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+  // Renames the closed file onto `target`; false with `why` (the file is then removed).
+  bool commit(const std::string& target, std::string& why);
+  // Closes and removes the file, if it is still there.
+  void discard();
+  // Closes the file; false with `why` when the close reports an error.
+  bool close(std::string& why);
+
+ private:
+  void forget() {
+    if (slot_ != nullptr) slot_->used = 0;
+    slot_ = nullptr;
+  }
+  int fd_ = -1;
+  std::string name_;
+  PartialFile* slot_ = nullptr;
+};
+
+// ".NAME.part-PID-N" in the target's folder; the NAME part is shortened (at a character's
+// boundary) when the whole would be longer than the folder allows for a name.
+std::string partial_name(const std::string& target, unsigned serial) {
+  const std::filesystem::path t(target);
+  const std::string suffix = ".part-" + std::to_string(getpid()) + "-" + std::to_string(serial);
+  std::string base = t.filename().string();
+  const std::string folder = t.parent_path().empty() ? "." : t.parent_path().string();
+  long name_max = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  const std::size_t room = static_cast<std::size_t>(std::max<long>(name_max - 1 - static_cast<long>(suffix.size()), 1));
+  if (base.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+    base.resize(cut);
+  }
+  return (t.parent_path() / ("." + base + suffix)).string();
+}
+
+PartialOutput::PartialOutput(const std::string& target, mode_t mode, std::string& why) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name_ = partial_name(target, ++serial);
+    if (name_.size() >= PATH_MAX) {
+      why = reason(ENAMETOOLONG);
+      return;
+    }
+    SignalsBlocked blocked;
+    PartialFile* free_slot = nullptr;
+    for (PartialFile& p : g_partial) {
+      if (p.used == 0) {
+        free_slot = &p;
+        break;
+      }
+    }
+    if (free_slot == nullptr) {
+      why = "too many output files at once";
+      return;
+    }
+    fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      std::memcpy(free_slot->name, name_.c_str(), name_.size() + 1);
+      free_slot->used = 1;
+      slot_ = free_slot;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  why = reason(errno);
+}
+
+bool PartialOutput::close(std::string& why) {
+  if (fd_ < 0) return true;
+  const int r = ::close(fd_);
+  fd_ = -1;
+  if (r != 0) why = reason(errno);
+  return r == 0;
+}
+
+bool PartialOutput::commit(const std::string& target, std::string& why) {
+  SignalsBlocked blocked;
+  if (std::rename(name_.c_str(), target.c_str()) != 0) {
+    why = reason(errno);
+    return false;  // discard() removes it
+  }
+  forget();
+  return true;
+}
+
+void PartialOutput::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (slot_ == nullptr) return;
+  SignalsBlocked blocked;
+  ::unlink(name_.c_str());
+  forget();
+}
 
 // The name the new file takes: `path` itself, or the file a symbolic link at `path` points
 // to (so that the link stays). "" with `why` when `path` cannot take a regular file.
@@ -93,7 +224,9 @@ std::string output_path_problem(const std::string& path) {
   struct stat st {};
   if (stat(folder.c_str(), &st) != 0) return "folder " + folder + ": " + reason(errno);
   if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
-  if (access(folder.c_str(), W_OK | X_OK) != 0) return "folder " + folder + ": " + reason(errno);
+  // The new file as it will be made, made now and removed again.
+  PartialOutput probe(name, 0600, why);
+  if (probe.fd() < 0) return "no new file can be made in " + folder + ": " + why;
   return "";
 }
 
@@ -106,39 +239,25 @@ bool write_file_replacing(const std::string& path, std::string_view data, std::s
   if (replacing) mode = old.st_mode & 07777;
 
   // A fresh name in the same folder, so that the rename stays on one file system.
-  const std::filesystem::path target(name);
-  const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
-  static unsigned serial = 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = stem + ".part-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    why = reason(errno);
-    return false;
-  }
-  bool ok = write_all(fd, data, why);
-  if (ok && replacing && fchmod(fd, mode) != 0) {
+  PartialOutput out(name, mode, why);
+  if (out.fd() < 0) return false;
+  bool ok = write_all(out.fd(), data, why);
+  if (ok && replacing && fchmod(out.fd(), mode) != 0) {
     why = reason(errno);
     ok = false;
   }
-  if (ok && fsync(fd) != 0) {
+  if (ok && fsync(out.fd()) != 0) {
     why = reason(errno);
     ok = false;
   }
-  if (::close(fd) != 0 && ok) {
-    why = reason(errno);
-    ok = false;
+  if (!out.close(why)) ok = false;
+  return ok && out.commit(name, why);
+}
+
+void remove_partial_files() noexcept {
+  for (PartialFile& p : g_partial) {
+    if (p.used != 0) ::unlink(p.name);
   }
-  if (ok && std::rename(temp.c_str(), name.c_str()) != 0) {
-    why = reason(errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 // ---------------------------------------------------------------- [png]
@@ -378,16 +497,9 @@ std::string detail::take_screenshot() {
   std::string why;
   const std::string name = next_screenshot_name(why);
   if (name.empty()) return "No se pudo guardar la pantalla: " + why;
-  const std::string partial = name + ".part";
-  std::error_code ec;
-  if (!(screenshot_writer != nullptr ? screenshot_writer(partial) : save_png(partial))) {
-    std::filesystem::remove(partial, ec);
-    return "No se pudo guardar la pantalla en " + name;
-  }
-  std::filesystem::rename(partial, name, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    std::fprintf(stderr, "TELVIX: cannot write %s: %s\n", name.c_str(), ec.message().c_str());
+  // save_png (also under the screenshot writer, which draws the last complete sweep and
+  // calls it) writes beside the name and renames when complete: no partial file is left.
+  if (!(screenshot_writer != nullptr ? screenshot_writer(name) : save_png(name))) {
     return "No se pudo guardar la pantalla en " + name;
   }
   return "Pantalla guardada en " + name;

@@ -11,9 +11,32 @@ if [ -n "${WINDOW_TEST_TRACE:-}" ] && [ -n "${WORK:-}" ]; then PS4='+ $(date +%s
 
 # Exits 77 (CTest's "skipped") when a tool the window tests need is missing.
 require_window_tools() {
-  for tool in xvfb-run Xvfb jwm xdotool xprop import /usr/bin/convert; do
+  for tool in Xvfb jwm xdotool xprop import /usr/bin/convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
   done
+}
+
+# Starts an X server of this test's own (screen $1, e.g. 1280x1024) on a display number
+# drawn at random from 200 to 999; leaves its pid in XVFB_PID and ":N" in XVFB_DISPLAY.
+# The server holds the number's lock file, so when it answers it is this one: a number
+# taken (another test on the machine, at any moment) makes it exit, and another is drawn.
+# Neither xvfb-run -a nor -displayfd is safe here: both take the lowest free number, which
+# tests starting at the same moment on a shared machine take too.
+start_xvfb() {
+  local n
+  for _ in $(seq 50); do
+    n=$(( 200 + RANDOM % 800 ))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp > "$WORK/xvfb.txt" 2>&1 &
+    XVFB_PID=$!
+    wait_for 600 sh -c "xprop -display :$n -root > /dev/null 2>&1 || ! kill -0 $XVFB_PID"
+    if kill -0 "$XVFB_PID" 2>/dev/null && xprop -display ":$n" -root > /dev/null 2>&1; then
+      XVFB_DISPLAY=:$n
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null
+  done
+  return 1
 }
 
 # Runs "$0 ARGS... --inside" under a fresh Xvfb server (XVFB_SCREEN, 1280x1024 unless
@@ -21,10 +44,11 @@ require_window_tools() {
 # XVFB_TIMEOUT seconds (280 unless set).
 run_inside_xvfb() {
   WORK=$(mktemp -d)
-  trap 'rm -rf "$WORK"' EXIT
   export WORK
   unset SDL_VIDEODRIVER
-  timeout "${XVFB_TIMEOUT:-280}" xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" bash "$0" "$@" --inside
+  start_xvfb "${XVFB_SCREEN:-1280x1024}" || { echo "FAIL: no X server of the test's own: $(head -c 300 "$WORK/xvfb.txt")"; exit 1; }
+  trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  DISPLAY=$XVFB_DISPLAY timeout "${XVFB_TIMEOUT:-280}" bash "$0" "$@" --inside
   exit $?
 }
 
@@ -45,13 +69,21 @@ wait_for() {
   return 1
 }
 
-# Starts jwm (Alt+F4 asks a window to close) and waits until it manages the screen; its
-# pid is left in WM.
+# Starts jwm (Alt+F4 asks a window to close) and waits until it manages the screen and
+# has said what it supports: it answers the check before it lists that, and a window that
+# asks for full screen or activation before the list is there gets neither (on a busy
+# machine that gap is long). Its pid is left in WM.
 start_window_manager() {
   printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
-  jwm -f "$WORK/jwmrc" >/dev/null 2>&1 &
+  jwm -f "$WORK/jwmrc" > "$WORK/jwm.txt" 2>&1 &
   WM=$!
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "window manager did not start"
+  wait_for 600 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    fail "the window manager did not start (no _NET_SUPPORTING_WM_CHECK on the root window within 60 s;" \
+         "jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone): $(head -c 300 "$WORK/jwm.txt"))"
+  wait_for 600 sh -c 'xprop -root _NET_SUPPORTED | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN' ||
+    fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN within 60 s" \
+         "(jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone), DISPLAY $DISPLAY: $(head -c 300 "$WORK/jwm.txt");" \
+         "_NET_SUPPORTED: $(xprop -root _NET_SUPPORTED 2>&1 | head -c 200))"
 }
 
 # The colour of pixel (x, y) of $WORK/shot.png, as "srgb(r,g,b)".
@@ -100,13 +132,11 @@ count_lines() { grep -c -- "$1" "$2" 2>/dev/null || true; }
 
 # Starts a second X server of this test's own (1280x1024, no window manager) and points
 # DISPLAY at it; its pid is left in DISPLAY_PID. For a test that ends the display under a
-# program: xvfb-run's own server must outlive the test, or xvfb-run fails its clean-up.
+# program: the test's own server must outlive the test.
 start_own_display() {
-  : > "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" > /dev/null 2>&1 &
-  DISPLAY_PID=$!
-  wait_for 300 test -s "$WORK/display" || fail "no second X server"
-  DISPLAY=:$(tr -dc 0-9 < "$WORK/display")
+  start_xvfb 1280x1024 || fail "no second X server: $(head -c 300 "$WORK/xvfb.txt")"
+  DISPLAY_PID=$XVFB_PID
+  DISPLAY=$XVFB_DISPLAY
   export DISPLAY
 }
 

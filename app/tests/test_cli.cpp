@@ -66,7 +66,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{{"--run", "X", "--headless", "--csv", "a", "--csv", "a"}, false, cli::Accion::Lanzador,
                            "--csv is given more than once"},
                       Caso{{"--canvas", "800x600", "--canvas", "800x600"}, false, cli::Accion::Lanzador,
-                           "--canvas is given more than once"}),
+                           "--canvas is given more than once"},
+                      // --list and --help stand alone: nothing given with them is dropped unsaid.
+                      Caso{{"--list", "--sweeps", "3", "--png", "x.png", "--headless"}, false, cli::Accion::Lanzador,
+                           "--list and --sweeps, --png, --headless do not go together"},
+                      Caso{{"--help", "--run", "X"}, false, cli::Accion::Lanzador, "--help and --run do not go together"},
+                      Caso{{"-h", "--list"}, false, cli::Accion::Lanzador, "-h and --list do not go together"},
+                      Caso{{"--list", "--list"}, true, cli::Accion::Lista, ""},
+                      Caso{{"-h", "--help"}, true, cli::Accion::Ayuda, ""},
+                      // One parameter set twice (the panel's names know no case) is refused.
+                      Caso{{"--run", "X", "--set", "ALPHA=30", "--set", "alpha=40"}, false, cli::Accion::Lanzador,
+                           "--set alpha is given more than once (ALPHA=30 and alpha=40)"},
+                      Caso{{"--run", "X", "--set", "ALPHA=30", "--set", "ALPHAS=40"}, true, cli::Accion::Ejecutar, ""},
+                      // Numbers: what is wrong with one is said.
+                      Caso{{"--run", "X", "--set", "ALPHA=1e400"}, false, cli::Accion::Lanzador,
+                           "'1e400' is too large for a number"},
+                      Caso{{"--run", "X", "--set", "ALPHA=-1e400"}, false, cli::Accion::Lanzador,
+                           "'-1e400' is too large for a number"},
+                      Caso{{"--run", "X", "--set", "ALPHA=1e-400"}, false, cli::Accion::Lanzador,
+                           "'1e-400' is too small for a number"},
+                      Caso{{"--run", "X", "--set", "ALPHA=1e308"}, true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--run", "X", "--set", "ALPHA=2.2e-308"}, true, cli::Accion::Ejecutar, ""},
+                      Caso{{"--run", "X", "--set", "ALPHA=nan"}, false, cli::Accion::Lanzador, "'nan' is not a finite number"},
+                      Caso{{"--run", "X", "--set", "ALPHA=inf"}, false, cli::Accion::Lanzador, "'inf' is not a finite number"},
+                      Caso{{"--run", "X", "--set", "ALPHA= 5"}, false, cli::Accion::Lanzador, "' 5' is not a number"},
+                      Caso{{"--run", "X", "--set", "ALPHA=5 "}, false, cli::Accion::Lanzador, "'5 ' is not a number"},
+                      Caso{{"--run", "X", "--set", "ALPHA="}, false, cli::Accion::Lanzador, "an empty value is not a number"},
+                      Caso{{"--run", "X", "--set", "=5"}, false, cli::Accion::Lanzador, "no VAR= before the value"},
+                      Caso{{"--run", "X", "--headless", "--scale", "1e400"}, false, cli::Accion::Lanzador,
+                           "--scale takes a number from 1 to 8, not '1e400': '1e400' is too large for a number"}),
     [](const ::testing::TestParamInfo<Caso>& info) { return "caso" + std::to_string(info.index); });
 
 TEST(CliValues, KeepsWhatWasAsked) {

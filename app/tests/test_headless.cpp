@@ -2,7 +2,13 @@
 // headless runs of the simulations checked against physics computed here.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -230,6 +236,16 @@ const std::vector<Fila>& filas_de_salidas() {
          EXPECT_EQ(leer(dir / "s.png"), "old");
          EXPECT_EQ(quedan(dir), (Nombres{"s.png", "telvix.log"}));
        }},
+      // Without "trap '' XFSZ" the kernel's SIGXFSZ would end the process (exit 153).
+      {"1 csv past the size limit, SIGXFSZ as the program finds it", "ulimit -f 64 && ",
+       "--run U_ZARVEL31 --headless --csv t.csv", REDIRECCIONES, 1, {"cannot write t.csv", "File too large"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(quedan(dir), (Nombres{"telvix.log"})) << "no partial file"; }},
+      {"1 png past the size limit, SIGXFSZ as the program finds it", "printf old > s.png && ulimit -f 8 && ",
+       "--run U_ZARVEL31 --headless --png s.png", REDIRECCIONES, 1, {"cannot write s.png", "File too large"},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / "s.png"), "old");
+         EXPECT_EQ(quedan(dir), (Nombres{"s.png", "telvix.log"}));
+       }},
       {"1 png and csv replace what was there when complete",
        "printf old > s.png && printf old > t.csv && chmod 640 t.csv && ln -s t.csv link.csv && ",
        "--run U_ZARVEL31 --headless --png s.png --csv link.csv", REDIRECCIONES, 0, {},
@@ -278,12 +294,42 @@ const std::vector<Fila>& filas_de_salidas() {
          EXPECT_EQ(leer(dir / "other"), "keep") << "the link is not followed";
          EXPECT_EQ(tipo_de(dir / "telvix.log"), "link");
        }},
+      {"6 a hard link at the trace log's name", "printf keep > other && ln other telvix.log && ",
+       "--run U_ZARVEL31 --headless", REDIRECCIONES, 0, {"warning", "telvix.log", "1 other hard link"},
+       [](const fs::path& dir, const Salida& s) {
+         EXPECT_EQ(leer(dir / "other"), "keep") << "the file it is linked to is not emptied";
+         EXPECT_EQ(leer(dir / "telvix.log"), "keep");
+         EXPECT_NE(s.out.find("Disparo\t30\t"), std::string::npos) << "the run went on: " << s.out;
+       }},
       {"7 a csv in a folder that does not exist", "", "--run U_ZARVEL35 --headless --sweeps 3000 --csv /nonexistent/x.csv",
        REDIRECCIONES, 2, {"/nonexistent/x.csv", "No such file or directory"},
        [](const fs::path& dir, const Salida& s) {
          EXPECT_EQ(s.out, "");
          EXPECT_EQ(quedan(dir), Nombres{}) << "refused before anything started (not even the trace log)";
        }},
+      {"7 a png in /proc", "", "--run U_ZARVEL35 --headless --sweeps 3000 --png /proc/x.png", REDIRECCIONES, 2,
+       {"/proc/x.png", "no new file can be made in /proc"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(quedan(dir), Nombres{}) << "refused before the run"; }},
+      {"7 a csv in /sys", "", "--run U_ZARVEL35 --headless --sweeps 3000 --csv /sys/x.csv", REDIRECCIONES, 2,
+       {"/sys/x.csv", "no new file can be made in /sys"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(quedan(dir), Nombres{}) << "refused before the run"; }},
+      // The longest name a folder takes (255 bytes) works: the temporary name beside it is
+      // shortened to fit. One byte more is refused before the run.
+      {"7 a csv name of 255 characters", "", "--run U_ZARVEL31 --headless --csv " + std::string(251, 'n') + ".csv",
+       REDIRECCIONES, 0, {},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / (std::string(251, 'n') + ".csv")).substr(0, 17), "time_s,angle_deg,");
+         EXPECT_EQ(quedan(dir), (Nombres{std::string(251, 'n') + ".csv", "telvix.log"})) << "no partial file left";
+       }},
+      {"7 a png name of 255 characters, some of them two bytes long", "",
+       "--run U_ZARVEL31 --headless --png " + std::string(249, 'n') + "\xC3\xB1.png", REDIRECCIONES, 0, {},
+       [](const fs::path& dir, const Salida&) {
+         EXPECT_EQ(leer(dir / (std::string(249, 'n') + "\xC3\xB1.png")).substr(1, 3), "PNG");
+         EXPECT_EQ(quedan(dir).size(), 2u) << "no partial file left";
+       }},
+      {"7 a csv name of 256 characters", "", "--run U_ZARVEL35 --headless --sweeps 3000 --csv " + std::string(252, 'n') + ".csv",
+       REDIRECCIONES, 2, {"--csv", "File name too long"},
+       [](const fs::path& dir, const Salida&) { EXPECT_EQ(quedan(dir), Nombres{}) << "refused before the run"; }},
       {"8 standard output closed", "", "--run U_ZARVEL31 --headless", ">&- 2> err.txt < /dev/null", 1,
        {"standard output", "Bad file descriptor"},
        [](const fs::path& dir, const Salida&) {
@@ -334,6 +380,181 @@ TEST(Salidas, EveryFailedOutputIsReportedAndLeavesNothingHalfDone) {
     if (f.despues) f.despues(dir, s);
     fs::remove_all(dir);
   }
+}
+
+// ---------------------------------------------------------------- signals and memory
+// The program started in `dir` with `args`, its standard output on `salida`, its standard
+// error on err.txt there, its input empty.
+pid_t lanzar(const fs::path& dir, const std::vector<std::string>& args, int salida) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nada = ::open("/dev/null", O_RDONLY);
+    if (err < 0 || nada < 0 || dup2(nada, 0) < 0 || dup2(salida, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(ZARVEL_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ZARVEL_BIN, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit code, or 128 + the signal that ended the process.
+int esperar(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The name of a partial output file in `dir` (".NAME.part-PID-N"), or "".
+std::string parcial_en(const fs::path& dir) {
+  std::string encontrado;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      if (std::string_view(e->d_name).find(".part-") != std::string_view::npos) encontrado = e->d_name;
+    }
+    closedir(d);
+  }
+  return encontrado;
+}
+
+struct FilaSenal {
+  int senal;
+  const char* en_err;
+};
+
+// A signal that arrives while an output file is being written: the program is stopped the
+// moment a partial file is seen in the folder (polled), the file is checked to be still
+// there, and the signal is sent before the program goes on. It ends with code 1 and its
+// line, the partial file is gone and the file that was there before is untouched. A run
+// whose partial files all came and went between two looks is run again.
+TEST(Senales, ASignalWhileAnOutputIsWrittenLeavesNoPartialFile) {
+  const FilaSenal filas[] = {
+      {SIGINT, "interrupted (SIGINT)"},
+      {SIGTERM, "asked to end (SIGTERM)"},
+      {SIGHUP, "(SIGHUP)"},
+      {SIGPIPE, "SIGPIPE sent by another process"},
+      {SIGXFSZ, "SIGXFSZ sent by another process"},
+  };
+  const std::vector<std::string> salidas[] = {{"--csv", "t.csv"}, {"--png", "t.png", "--canvas", "2048x1536"}};
+  for (const FilaSenal& f : filas) {
+    for (const auto& salida : salidas) {
+      SCOPED_TRACE(std::string(strsignal(f.senal)) + " " + salida[0]);
+      bool cayo = false;
+      for (int intento = 0; intento < 300 && !cayo; ++intento) {
+        const fs::path dir = carpeta_nueva();
+        { std::ofstream(dir / salida[1]) << "old"; }
+        const int out = ::open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> args{"--run", "U_ZARVEL31", "--headless"};
+        args.insert(args.end(), salida.begin(), salida.end());
+        const pid_t pid = lanzar(dir, args, out);
+        ::close(out);
+        int status = 0;
+        while (!cayo && waitpid(pid, &status, WNOHANG) == 0) {
+          const std::string parcial = parcial_en(dir);
+          if (parcial.empty()) continue;
+          kill(pid, SIGSTOP);
+          if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;  // it had ended
+          struct stat st {};
+          if (lstat((dir / parcial).c_str(), &st) == 0) {
+            kill(pid, f.senal);
+            cayo = true;
+          }
+          kill(pid, SIGCONT);
+        }
+        if (!cayo) {
+          esperar(pid);
+          fs::remove_all(dir);
+          continue;
+        }
+        EXPECT_EQ(esperar(pid), 1) << "after " << intento + 1 << " runs";
+        const std::string err = leer(dir / "err.txt");
+        EXPECT_NE(err.find(f.en_err), std::string::npos) << err;
+        EXPECT_EQ(parcial_en(dir), "") << "the partial file is removed";
+        EXPECT_EQ(leer(dir / salida[1]), "old") << "what was there is untouched";
+        fs::remove_all(dir);
+      }
+      EXPECT_TRUE(cayo) << "no run was caught with its partial file";
+    }
+  }
+}
+
+// A reader of standard output that went away is reported: code 1 and the reason, not an
+// exit by SIGPIPE.
+TEST(Senales, AReaderThatWentAwayIsReported) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--list"}, std::vector<std::string>{"--run", "U_ZARVEL31", "--headless"}}) {
+    SCOPED_TRACE(args.back());
+    const fs::path dir = carpeta_nueva();
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    ::close(tubo[0]);  // no reader from the start
+    const pid_t pid = lanzar(dir, args, tubo[1]);
+    ::close(tubo[1]);
+    EXPECT_EQ(esperar(pid), 1);
+    const std::string err = leer(dir / "err.txt");
+    EXPECT_NE(err.find("cannot write standard output: Broken pipe"), std::string::npos) << err;
+    fs::remove_all(dir);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CON_ASAN = true;  // its shadow memory needs more address space than any limit here leaves
+#else
+constexpr bool CON_ASAN = false;
+#endif
+
+// A picture larger than the memory that can be had is refused before the run (code 2),
+// whether by the framebuffer alone or with the RGB copy that --png needs.
+TEST(Memoria, APictureTooLargeForTheLimitIsRefusedBeforeTheRun) {
+  if (CON_ASAN) GTEST_SKIP() << "memory limits and the address sanitizer do not go together";
+  struct Caso {
+    const char* argumentos;
+    const char* en_err;
+  };
+  for (const Caso& c : {Caso{"--canvas 8192x8192 --scale 8", "65536x65536 pixels that needs about 4.3 GB"},
+                        Caso{"--canvas 8192x8192 --scale 4 --png x.png", "32768x32768 pixels that needs about 4.3 GB"}}) {
+    SCOPED_TRACE(c.argumentos);
+    const fs::path dir = carpeta_nueva();
+    const Salida s = correr_en(dir, std::string("--run U_ZARVEL31 --headless ") + c.argumentos, "ulimit -v 3000000 && ");
+    EXPECT_EQ(s.codigo, 2) << s.err;
+    EXPECT_NE(s.err.find(c.en_err), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("can be had"), std::string::npos) << s.err;
+    EXPECT_EQ(quedan(dir), Nombres{}) << "refused before anything started";
+    fs::remove_all(dir);
+  }
+}
+
+// Between the limit that refuses a picture and the one that lets the run through, some
+// allocation of the run fails: every such run ends with its line and code 1, never an
+// abort. Limits 1 MB apart from the framebuffer's size up.
+TEST(Memoria, AnAllocationThatFailsDuringTheRunEndsWithALine) {
+  if (CON_ASAN) GTEST_SKIP() << "memory limits and the address sanitizer do not go together";
+  const long framebuffer_kb = 8192L * 8192 / 1024;
+  int sin_memoria = 0, rechazadas = 0, hechas = 0;
+  for (long kb = framebuffer_kb; kb <= framebuffer_kb + 120000 && hechas == 0; kb += 1000) {
+    const fs::path dir = carpeta_nueva();
+    const Salida s = correr_en(dir, "--run U_ZARVEL31 --headless --canvas 4096x4096 --scale 2",
+                               "ulimit -v " + std::to_string(kb) + " && ");
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb) + ": " + s.err);
+    if (s.codigo == 2) {
+      ++rechazadas;
+      EXPECT_NE(s.err.find("can be had"), std::string::npos);
+    } else if (s.codigo == 1) {
+      ++sin_memoria;
+      EXPECT_NE(s.err.find("zarvel: out of memory"), std::string::npos);
+    } else {
+      EXPECT_EQ(s.codigo, 0) << "neither refused, nor out of memory, nor done";
+      ++hechas;
+    }
+    fs::remove_all(dir);
+  }
+  EXPECT_GT(rechazadas, 0);
+  EXPECT_GT(sin_memoria, 0) << "no limit made an allocation of the run fail";
+  EXPECT_EQ(hechas, 1);
 }
 
 // ---------------------------------------------------------------- U_ZARVEL11

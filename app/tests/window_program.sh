@@ -4,7 +4,8 @@
 # "Rectificador de media onda" hides the launcher and runs the simulation full screen
 # ("TELVIX"), whose panel is on the screen; " SALIR" brings the launcher back, and so does
 # the window's close button; Tab to a button and Enter start its simulation too; "--run
-# NAME" ends with code 0 on " SALIR"; and when the display goes away under a running
+# NAME" ends with code 0 on " SALIR"; a window destroyed by another client ends the program
+# (back to the launcher from a simulation it started); and when the display goes away under a running
 # simulation, the program ends with code 1 and one line, without tearing anything down twice.
 # Every step waits for a state (a line on stderr, the active window, the panel on the screen),
 # not for a fixed time, so that a loaded machine only makes it slower.
@@ -108,7 +109,37 @@ sim=$(window_named TELVIX) || fail "--run opened no simulation window"
 wait_for_panel
 ended_by 0 click_salir
 
-# 5. The display goes away under a running simulation: code 1, one line, at once (the exit
+# 5. Another client destroys the window (xdotool windowclose): with --run the program ends
+# with code 1 and one line; a simulation started from the launcher goes back to the
+# launcher; the launcher's own window destroyed ends the program so too. The requests on
+# the window that is gone are not noted one by one (there were thousands a second): a few
+# notes of SDL's own requests as it learns of the loss may remain.
+destroyed="TELVIX: the window was destroyed by another program; the program ends"
+refusals_few() {
+  [ "$(count_lines "refused a request" "$WORK/err.txt")" -le 3 ] ||
+    fail "$(count_lines "refused a request" "$WORK/err.txt") refusals printed after the window was destroyed"
+}
+start --run U_ZARVEL31
+sim=$(window_named TELVIX) || fail "--run opened no simulation window"
+timeout 10 xdotool windowclose "$sim" || fail "xdotool could not destroy the window"
+ended_with 1 "the simulation's window was destroyed"
+[ "$(count_lines "$destroyed" "$WORK/err.txt")" = 1 ] || fail "not one line saying the window was destroyed"
+refusals_few
+start
+launcher
+timeout 10 xdotool mousemove --window "$win" 150 105 || true
+timeout 10 xdotool click 1 || true
+sim=$(window_named TELVIX) || fail "no simulation window named TELVIX"
+wait_for_panel
+timeout 10 xdotool windowclose "$sim" || fail "xdotool could not destroy the window"
+launcher
+grep -q "window was destroyed by another program; back to the launcher" "$WORK/err.txt" || fail "no line saying the launcher is back"
+timeout 10 xdotool windowclose "$win" || fail "xdotool could not destroy the launcher's window"
+ended_with 1 "the launcher's window was destroyed"
+[ "$(count_lines "$destroyed" "$WORK/err.txt")" = 1 ] || fail "not one line saying the launcher's window was destroyed"
+refusals_few
+
+# 6. The display goes away under a running simulation: code 1, one line, at once (the exit
 # handlers would close the window through the dead connection and never return).
 start_own_display
 start --run U_ZARVEL31

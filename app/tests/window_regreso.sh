@@ -48,8 +48,6 @@ start_from_launcher() {
 }
 
 start_window_manager
-# jwm answers the check before it lists what it supports; activation needs the list.
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW' || fail "the window manager is not ready"
 mkdir -p "$WORK/capturas"
 (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ZARVEL_FIRST_FRAME=1 ZARVEL_CAPTURAS="$WORK/capturas" \
    exec "$ZARVEL" > "$WORK/out.txt" 2> "$WORK/err.txt") &
@@ -65,14 +63,12 @@ corner_is_brown() { import -window root "$WORK/shot.png" && [ "$(pixel 3 35)" = 
 wait_for 100 corner_is_brown || fail "corner pixel is $(pixel 3 35) before F6"
 before=$(pixel 3 35)
 timeout 10 xdotool key F6 F12 || true
-sleep 0.5
-import -window root "$WORK/shot.png"
+# The notice stays two seconds from when the program takes the keys: screenshots until one
+# shows it, then until the corner is as before (no mark left).
+wait_for 100 screen_shows 3 35 "srgb(0,0,0)" || fail "no notice after F6/F12 within 10 s (corner pixel $(pixel 3 35))"
 [ -n "${ZARVEL_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$ZARVEL_WINDOW_SHOT"
-[ "$(pixel 3 35)" = "srgb(0,0,0)" ] || fail "no notice after F6/F12 (corner pixel $(pixel 3 35))"
-sleep 2.5
-import -window root "$WORK/shot.png"
-[ "$(pixel 3 35)" = "$before" ] || fail "the notice left a mark: $(pixel 3 35)"
-[ -f "$WORK/capturas/telvix-001.png" ] || fail "F12 saved nothing in ZARVEL_CAPTURAS"
+wait_for 200 screen_shows 3 35 "$before" || fail "the notice left a mark: corner pixel $(pixel 3 35) 20 s after F6/F12"
+wait_for 100 test -f "$WORK/capturas/telvix-001.png" || fail "F12 saved nothing in ZARVEL_CAPTURAS within 10 s"
 # The canvas as the window shows it (800 x 600 at scale 1.6), without the letterbox.
 [ "$(/usr/bin/convert "$WORK/capturas/telvix-001.png" -format '%w %h %[pixel:p{3,3}]' info:)" = "1280 960 srgb(168,84,0)" ] ||
   fail "the saved screen is not the canvas without the notice"

@@ -37,6 +37,10 @@ wait_for 100 screen_shows 3 35 "srgb(0,0,0)" || fail "F5 did not reach the windo
 # 1. S: the note (a white box centred over the frames, left of the 150-pixel panel
 # column, at canvas (324, 299)) is on the screen while the run goes on: most of the
 # 120 x 16 pixels about its centre are white (its text is black and thin).
+note_white() {  # the share of white pixels about the note's centre in $WORK/shot.png
+  /usr/bin/convert "$WORK/shot.png" -crop "$(sx 120)x$(( $(sy 16) - 32 ))+$(sx $(( 324 - 60 )))+$(sy $(( 299 - 8 )))" \
+    +repage -fill black +opaque "srgb(252,252,252)" -format '%[fx:mean]' info:
+}
 t0=$(now)
 timeout 10 xdotool key s || true
 note_seen=no
@@ -44,11 +48,28 @@ note_seen=no
 for _ in $(seq 30); do
   import -window root "$WORK/shot.png" || fail "no screenshot"
   [ -n "${ZARVEL_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$ZARVEL_WINDOW_SHOT"
-  white=$(/usr/bin/convert "$WORK/shot.png" -crop "$(sx 120)x$(( $(sy 16) - 32 ))+$(sx $(( 324 - 60 )))+$(sy $(( 299 - 8 )))" \
-          +repage -fill black +opaque "srgb(252,252,252)" -format '%[fx:mean]' info:)
-  awk -v w="$white" 'BEGIN { exit !(w > 0.5) }' && { note_seen=yes; break; }
+  awk -v w="$(note_white)" 'BEGIN { exit !(w > 0.5) }' && { note_seen=yes; break; }
   grep -q "TELVIX: S:" "$WORK/err.txt" && break
 done
+# Another window over the note, then gone, while the display is held: the X server lost
+# that part of the picture, and the note must come back on the expose (the framebuffer
+# itself is not shown while held).
+note_back=unchecked
+if [ "$note_seen" = yes ] && ! grep -q "TELVIX: S:" "$WORK/err.txt"; then
+  xmessage -geometry "400x200+$(( $(sx 324) - 200 ))+$(( $(sy 299) - 100 ))" "over the note" > /dev/null 2>&1 &
+  cover=$!
+  window_named xmessage > /dev/null || { kill $cover; fail "no covering window"; }
+  kill $cover
+  wait_for 100 sh -c '! xdotool search --name "^xmessage\$"' || fail "the covering window did not go"
+  for _ in $(seq 30); do
+    import -window root "$WORK/shot.png" || fail "no screenshot"
+    grep -q "TELVIX: S:" "$WORK/err.txt" && break  # the run ended: this screenshot may already be after it
+    awk -v w="$(note_white)" 'BEGIN { exit !(w > 0.5) }' && { note_back=yes; break; }
+    note_back=no
+  done
+fi
+echo "note shown again after an expose while settling: $note_back"
+[ "$note_back" != no ] || fail "the note did not come back after the window was exposed while settling"
 wait_for 600 grep -q "TELVIX: S: steady state" "$WORK/err.txt" || fail "S did not reach a steady state within 60 s"
 t1=$(now)
 line=$(grep "TELVIX: S: steady state" "$WORK/err.txt")
