@@ -106,9 +106,10 @@ class MedidasPuente : public testing::TestWithParam<Caso> {};
 
 // The gates open on the unit's own schedule: valve K's at 30 + alpha + 60 (K - 1) degrees
 // (T3's at 150 + alpha), plus the bridge's delay; the valve fires at the first step it
-// conducts at from then (the engine's state recorded at every step). The outgoing valve
-// K's current falls through zero u after the incoming valve K + 2 fires (the CSV's
-// column); then, from the recorded state, the outgoing valve's voltage turns positive.
+// conducts at from then (the engine's state recorded at every step), the step before it
+// blocking. The outgoing valve K's current falls through zero u after the incoming valve
+// K + 2 fires (the CSV's column); then, from the recorded state, the outgoing valve's
+// voltage turns positive.
 TEST_P(MedidasPuente, OverlapAndExtinctionFromTheValveCurrents) {
   const Caso c = GetParam();
   const std::string csv = archivo_temporal("trazas.csv");
@@ -116,16 +117,28 @@ TEST_P(MedidasPuente, OverlapAndExtinctionFromTheValveCurrents) {
   const Trazas tr = leer_trazas(csv);
   ASSERT_GT(valvulas::del_barrido().size(), c.puente);
   const valvulas::Registro& r = valvulas::del_barrido()[c.puente];
+  ASSERT_GT(r.pasos.size(), 2u);
   double u = 0, gamma = 0;
   int n = 0;
   for (const Traza& x : c.trazas) {
     const int entrante = (x.valvula + 1) % 6 + 1;
-    const double compuerta = std::fmod(30.0 + c.alpha + c.retraso + 60.0 * (entrante - 1), 360.0);
+    // The record runs from the sweep's first step (one step past 0 degrees) to its last,
+    // at 360: a gate that opens at 0 fires the valve at that last step (the engine takes
+    // the step up to the gate's instant), so a gate before the record's first step is
+    // looked for a period later, on the record followed by itself a period on.
+    double compuerta = std::fmod(30.0 + c.alpha + c.retraso + 60.0 * (entrante - 1), 360.0);
+    if (compuerta < 18000.0 * r.pasos.front().t - 1e-6) compuerta += 360.0;
+    std::vector<std::pair<double, bool>> conduce;
+    for (double periodo : {0.0, 360.0})
+      for (const valvulas::Paso& p : r.pasos)
+        conduce.push_back({18000.0 * p.t + periodo, p.conduce[static_cast<size_t>(entrante - 1)]});
     std::optional<double> disparo;
-    for (const valvulas::Paso& p : r.pasos) {
-      if (18000.0 * p.t >= compuerta - 1e-6 && p.conduce[static_cast<size_t>(entrante - 1)]) {
-        disparo = 18000.0 * p.t;
-        break;
+    for (size_t j = 1; j < conduce.size() && !disparo; ++j) {
+      if (conduce[j].first >= compuerta - 1e-6 && conduce[j].second) {
+        // Off at the step before: the valve fires here, it was not already on (as it is
+        // when the gate looked for is later than the one the unit opened).
+        EXPECT_FALSE(conduce[j - 1].second) << x.columna << " already conducting at " << conduce[j - 1].first;
+        disparo = conduce[j].first;
       }
     }
     ASSERT_TRUE(disparo) << x.columna;
@@ -195,7 +208,8 @@ std::vector<Caso> casos() {
     out.push_back({"U_4_MODINV", U_4_MODINV::RUN_4_MODINV, a, l, dos});
   // The twelve-pulse converter traces the input currents of phase u of the delta-fed
   // bridge ("A", 30 degrees later) and of phase x of the star-fed one ("B"): valves 1 and 4.
-  for (auto [a, l] : {std::pair{15.0, 10.0}, {30.0, 50.0}, {60.0, 100.0}}) {
+  // Its Alpha steps by 2 degrees from 30: 14 is a value it takes (15 would run at 14).
+  for (auto [a, l] : {std::pair{14.0, 10.0}, {30.0, 50.0}, {60.0, 100.0}}) {
     out.push_back({"U_6_PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, a, l, {{"iU [A]", 1.0, 1, true}, {"iU [A]", -1.0, 4, true}}, 0,
                    30.0, "u medido A", "Gama medido A"});
     out.push_back({"U_6_PUL12_C", U_6_PUL12_C::RUN_6_PUL12_C, a, l, {{"iX [A]", 1.0, 1, true}, {"iX [A]", -1.0, 4, true}}, 1,
