@@ -1,0 +1,42 @@
+// ucntrl_comun - small drawing helpers that the panel's two source files share (internal).
+#pragma once
+
+#include <string>
+
+#include "gfx/graph.h"
+
+namespace ucntrl::interno {
+
+inline void relleno(int color) { gfx::SETFILLSTYLE(gfx::SOLIDFILL, color); }
+
+inline void estilo_panel() { gfx::SETTEXTSTYLE(gfx::SANSSERIFFONT, gfx::HORIZDIR, 2); }
+
+inline void linea_normal() { gfx::SETLINESTYLE(gfx::SOLIDLN, 0, gfx::NORMWIDTH); }
+
+inline char mayuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Unit factor from the SI prefix that begins the unit text.
+inline double factor_de_unidad(const std::string& unidad) {
+  switch (unidad.empty() ? ' ' : unidad[0]) {
+    case 'K': return 1000.0;
+    case 'M': return 1000000.0;
+    case 'k': return 1000.0;
+    case 'm': return 0.001;
+    case 'u': return 1e-6;
+    case 'n': return 1e-9;
+    case 'p': return 1e-12;
+    default: return 1.0;
+  }
+}
+
+// Clears (x1, y1)-(x2, y2) to the background colour through a clipping viewport.
+inline void limpiar_rectangulo(int x1, int y1, int x2, int y2) {
+  gfx::ViewPortType anterior;
+  gfx::GETVIEWSETTINGS(anterior);
+  gfx::SETVIEWPORT(x1, y1, x2, y2, true);
+  gfx::CLEARVIEWPORT();
+  gfx::SETVIEWPORT(anterior.x1, anterior.y1, anterior.x2, anterior.y2, anterior.clip);
+}
+
+
+}  // namespace ucntrl::interno
