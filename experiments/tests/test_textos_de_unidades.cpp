@@ -863,4 +863,24 @@ TEST(Nota, ModinvDiceLaFallaPorConmutacion) {
       std::string::npos);
 }
 
+// At the lowest firing angle the load current of the L-E-R units passes 9 A within four
+// sweeps: the note says so before the unit starts again.
+class NotaDeCorriente : public testing::TestWithParam<std::pair<const char*, double>> {};
+
+TEST_P(NotaDeCorriente, DiceQueLaCorrienteEsExagerada) {
+  const std::vector<std::string> escritos = TEXTOS_DE(GetParam().first, 4, {{"ALPHA", GetParam().second}});
+  EXPECT_NE(NOTA_EN(escritos,
+                    {"   Se ha detectado que iD(t) ha alcanzado un", "valor exagerado para mostrarlo en pantalla.",
+                     "La  simulaci\xA2n  se reiniciar\xA0,  pulsando el", "bot\xA2n derecho del rat\xA2n."},
+                    0),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ler, NotaDeCorriente,
+                         testing::Values(std::pair{"U_ZARVEL37", 70.0}, std::pair{"U_ZARVEL38", 70.0},
+                                         std::pair{"U_ZARVEL39", 80.0}),
+                         [](const testing::TestParamInfo<std::pair<const char*, double>>& i) {
+                           return std::string(i.param.first);
+                         });
+
 }  // namespace
