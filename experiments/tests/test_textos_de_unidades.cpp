@@ -69,9 +69,11 @@ const std::vector<std::vector<std::string>>& NOTAS_DE_FALLA() {
        " tiristores 3 y 5. El T3 se deber\xA1"
        "a bloquear pero ",
        " no ha tenido tiempo ni de anularse su intensidad ", "      y ya se ha polarizado directamente."},
-      // Built from the valves that conduct when it opens: with this circuit T3 goes on with T4.
+      // Built from the valves that conduct when it opens: T3 goes on with T4 and the output follows
+      // a line voltage; T6 does not conduct and the output terminals are not shorted.
       {"     Poco despu\x82s la tensi\xA2n de salida se hace", " positiva: el tiristor 3 sigue conduciendo con el",
        " tiristor 4 y la salida sigue a la tensi\xA2n de", " l\xA1nea S-R. La intensidad de la carga crece."},
+      // Once the supply is back.
       {"      A partir de este momento",
        "la se\xA4"
        "al de red recupera su antiguo",
@@ -125,7 +127,8 @@ struct Pantalla {
   const char* unidad;
   std::vector<std::string> textos;  // each is drawn, byte for byte
   // Lane labels and harmonic numbers: each word (between blanks or points) is written on
-  // its own, at its lane or under its bar, one after the other (lanes from the top one).
+  // its own, at its lane or under its bar, one after the other: harmonics in the label's
+  // order, lanes from the top one (the label read backwards).
   std::vector<std::string> por_palabras = {};
 };
 
