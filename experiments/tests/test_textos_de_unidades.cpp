@@ -528,4 +528,43 @@ INSTANTIATE_TEST_SUITE_P(Ler, NotaDeCorriente,
                            return std::string(i.param.first);
                          });
 
+// Blocks of lines a unit writes one under the other, in their order.
+struct Bloque {
+  const char* nombre;
+  const char* unidad;
+  std::vector<std::string> lineas;
+};
+
+void PrintTo(const Bloque& b, std::ostream* os) { *os << b.nombre; }
+
+class BloqueEnOrden : public testing::TestWithParam<Bloque> {};
+
+TEST_P(BloqueEnOrden, SusLineasUnaTrasOtra) {
+  const Bloque& b = GetParam();
+  EXPECT_NE(NOTA_EN(TEXTOS_DE(b.unidad, 1), b.lineas, 0), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bloques, BloqueEnOrden,
+    testing::Values(Bloque{"ExpresionDeS1", "U_ZARVEL51",
+                           {"La expresi\xA2n de S(1) es:", "   S(1) = P(1) + j Q(1)", "donde P(1)=1.35 U Id cos(\xE0)",
+                            "      Q(1)=1.35 U Id sen(\xE0)"}},
+                    Bloque{"ExpresionesDeS1yS2", "U_ZARVEL52",
+                           {"   Los convertidores tienen", "potencias aparentes S1 y S2", "determinadas por:",
+                            "   S1(1) = P1(1) + j Q1(1)", "   S2(1) = P2(1) + j Q2(1)",
+                            "donde P1(1)=1.35 U Id cos(\xE0"
+                            "1)",
+                            "      Q1(1)=1.35 U Id sen(\xE0"
+                            "1)",
+                            "      P2(1)=1.35 U Id cos(\xE0"
+                            "2)",
+                            "      Q2(1)=1.35 U Id sen(\xE0"
+                            "2)"}},
+                    Bloque{"PanelDeApend01", "U_APEND01",
+                           {"Analizando Espectros", "--------------------", "Seleccione la funci\xA2n",
+                            "a visualizar con el", "selector de f(t).", "f0: se(w*t)", "f1: Pulso Rectangular",
+                            "f2: f0*f1", "Adem\xA0s tenemos f3 que", "es una forma t\xA1pica de",
+                            "onda de iR (fase R)."}}),
+    [](const testing::TestParamInfo<Bloque>& i) { return std::string(i.param.nombre); });
+
 }  // namespace
