@@ -239,6 +239,11 @@ void push_mouse(int x, int y, int buttons);
 // POLLMOUSEEVENT, GETMOUSE*): scripted tests feed their events from here. Pass {} to clear.
 // Not re-entered: polls made by the hook itself do not call it. CLOSEGRAPH clears it.
 void set_poll_hook(std::function<void()> hook);
+// Test-only: called with the position and the bytes of every OUTTEXTXY and OUTTEXT, after
+// the text is drawn, so a test can list what a screen writes. Pass nullptr to clear;
+// INITGRAPH and CLOSEGRAPH keep it. Unset, it costs one test of a pointer.
+using TextObserver = void (*)(int x, int y, const std::string& s);
+void set_text_observer(TextObserver observer);
 // As if the window's close button had been clicked (see close_requested).
 void request_close();
 // As if the window had been resized to width x height device pixels (see take_repaint).

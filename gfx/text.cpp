@@ -440,14 +440,23 @@ void SETTEXTJUSTIFY(int horiz, int vert) {
 
 void GETTEXTSETTINGS(TextSettingsType& settings) { settings = canvas.text; }
 
+namespace {
+headless::TextObserver text_observer = nullptr;
+}  // namespace
+
+void headless::set_text_observer(TextObserver observer) { text_observer = observer; }
+
 void OUTTEXTXY(int x, int y, const std::string& s) {
   detail::draw_text(x, y, s);
   detail::drew();
+  if (text_observer) text_observer(x, y, s);
 }
 
 // Draws at the current position; horizontal left-justified text moves it past the text.
 void OUTTEXT(const std::string& s) {
-  const int w = detail::draw_text(canvas.cpx, canvas.cpy, s);
+  const int x = canvas.cpx, y = canvas.cpy;
+  const int w = detail::draw_text(x, y, s);
+  if (text_observer) text_observer(x, y, s);
   const bool upwards = canvas.text.direction == VERTDIR || canvas.text.direction == 1;
   if (!upwards && canvas.text.horiz == LEFTTEXT) canvas.cpx += w;
   detail::drew();

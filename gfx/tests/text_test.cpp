@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/cp437.h"
 #include "gfx/graph.h"
@@ -288,6 +289,32 @@ TEST_F(Text, BuiltInFontDrawsWhenNoTrueTypeFaceIsThere) {
   EXPECT_FALSE(alpha.empty());
   EXPECT_NE(alpha, a);
   EXPECT_EQ(gfx::TEXTWIDTH("abc"), 3 * gfx::TEXTWIDTH("a"));
+}
+
+// The text observer hears every OUTTEXTXY and OUTTEXT with its anchor and bytes, the
+// text being on the screen by then; cleared, it hears nothing more.
+std::vector<std::pair<Point, std::string>> heard;
+int ink_when_heard = 0;
+
+TEST_F(Text, TheTextObserverHearsEveryTextDrawn) {
+  heard.clear();
+  gfx::headless::set_text_observer([](int x, int y, const std::string& s) {
+    heard.push_back({{x, y}, s});
+    ink_when_heard = static_cast<int>(ink().size());
+  });
+  gfx::OUTTEXTXY(40, 50, "\xE0=30\xA7");
+  EXPECT_GT(ink_when_heard, 0);
+  gfx::MOVETO(100, 120);
+  gfx::OUTTEXT("ab");
+  gfx::OUTTEXT("c");
+  gfx::headless::set_text_observer(nullptr);
+  gfx::OUTTEXTXY(10, 10, "not heard");
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0], std::make_pair(Point{40, 50}, std::string("\xE0=30\xA7")));
+  EXPECT_EQ(heard[1], std::make_pair(Point{100, 120}, std::string("ab")));
+  // OUTTEXT goes on from where the last one ended.
+  EXPECT_EQ(heard[2].first, (Point{100 + gfx::TEXTWIDTH("ab"), 120}));
+  EXPECT_EQ(heard[2].second, "c");
 }
 
 }  // namespace
