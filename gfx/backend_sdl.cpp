@@ -45,6 +45,7 @@ constexpr Uint64 PUMP_EVERY_MS_POLLING = 1;
 constexpr Uint64 PUMP_EVERY_MS_DRAWING = 5;
 constexpr Uint64 PRESENT_EVERY_MS_UNKNOWN = 16;  // a display that does not tell its rate
 constexpr Uint64 NOTICE_MS = 2000;  // how long a notice stays over the picture
+constexpr Uint64 POLL_BURST_MAX = 16;  // polls served by one reading of the clock, at most
 
 // The sound library is said to be missing once per process, not once per window.
 bool g_no_sound_said = false;
@@ -332,7 +333,20 @@ class SdlWindow final : public detail::Backend {
     g_closing_gone_window = false;
   }
 
-  void poll_input() override { service(PUMP_EVERY_MS_POLLING); }
+  // The panel asks for the keys and the mouse several times per step, tens of thousands of
+  // times a second: while polls come faster than the clock's millisecond, one in `burst_`
+  // (doubling up to POLL_BURST_MAX) reads the clock and serves the window; a poll that
+  // finds the clock moved on serves the next one again.
+  void poll_input() override {
+    if (polls_to_skip_ > 0) {
+      --polls_to_skip_;
+      return;
+    }
+    const Uint64 before = serviced_at_;
+    service(PUMP_EVERY_MS_POLLING);
+    burst_ = serviced_at_ == before ? std::min<Uint64>(2 * burst_, POLL_BURST_MAX) : 1;
+    polls_to_skip_ = burst_ - 1;
+  }
 
   void wait_for_input() override {
     SDL_WaitEventTimeout(nullptr, 4);
@@ -412,6 +426,7 @@ class SdlWindow final : public detail::Backend {
   // ---------------------------------------------------------------- [events]
   void service(Uint64 pump_every_ms) {
     const Uint64 now = SDL_GetTicks64();
+    serviced_at_ = now;
     if (!notice_.empty() && now >= notice_until_) {  // the picture comes back whole
       notice_.clear();
       exposed_ = true;
@@ -693,6 +708,7 @@ class SdlWindow final : public detail::Backend {
   std::string notice_;
   Uint64 notice_until_ = 0;
   Uint64 last_pump_ = 0, last_present_ = 0;
+  Uint64 serviced_at_ = 0, burst_ = 1, polls_to_skip_ = 0;  // see poll_input
   int buttons_ = 0, last_x_ = 0, last_y_ = 0;
   bool warp_pending_ = false;
   int warp_x_ = 0, warp_y_ = 0;

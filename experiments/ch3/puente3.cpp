@@ -2,6 +2,7 @@
 #include "experiments/ch3/puente3.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,10 +23,18 @@ namespace puente3 {
 using variable::V;
 
 // ---------------------------------------------------------------- [circuit]
+// The engine evaluates the sources several times at one instant: the sines of the last
+// instant are kept and written again (the same values, bit for bit).
 void FUNCSR(double T) {
-  variable::RF[1] = std::sin(W * T);
-  variable::RF[2] = std::sin(W * T - DESFASE_S);
-  variable::RF[3] = std::sin(W * T - DESFASE_T);
+  static double t_memo = std::nan("");
+  static std::array<double, 3> rf{};
+  if (!(T == t_memo)) {
+    t_memo = T;
+    rf = {std::sin(W * T), std::sin(W * T - DESFASE_S), std::sin(W * T - DESFASE_T)};
+  }
+  variable::RF[1] = rf[0];
+  variable::RF[2] = rf[1];
+  variable::RF[3] = rf[2];
 }
 
 void FUENTES(const PlanDeNodos& plan) {
@@ -78,9 +87,38 @@ void VALVULAS(const PlanDeNodos& plan, const ClasesDeValvulas& clases, double AL
 }
 
 // ---------------------------------------------------------------- [firing]
+namespace {
+
+// The gate of valve K is on while sin(theta) >= vref and cos(theta) >= 0, i.e. while theta
+// (modulo 2 pi) lies in [asin(vref), pi/2]. Away from the two ends of that window the
+// answer is read from theta itself; within GUARDA of an end (far more than the rounding
+// of the reduction, of asin and of sin near its top) the sine and cosine decide, exactly
+// as they always did. So the answer is the same, without two trigonometric calls per
+// valve and step.
+constexpr double PI = 3.141592653589793;
+constexpr double GUARDA = 1e-6;    // radians
+constexpr double THETA_MAX = 1e5;  // beyond: the reduction's rounding nears the guard
+
+struct VentanaDeDisparo {
+  double alpha = std::nan(""), vref = 0.0, desde = 0.0;
+};
+VentanaDeDisparo ventana;
+
+}  // namespace
+
 bool COMPUERTA(int32_t K, double ALPHA, double T) {
-  const double vref = -std::cos(ALPHA * SEXRAD);
+  if (!(ALPHA == ventana.alpha)) {
+    ventana.alpha = ALPHA;
+    ventana.vref = -std::cos(ALPHA * SEXRAD);
+    ventana.desde = std::asin(std::clamp(ventana.vref, -1.0, 1.0));
+  }
+  const double vref = ventana.vref;
   const double theta = W * T - DESFASE_S - (K - 1) * 3.141592653589793 / 3.0;
+  if (std::fabs(theta) < THETA_MAX) {
+    const double r = theta - 2.0 * PI * std::floor(theta / (2.0 * PI) + 0.5);  // about [-pi, pi]
+    if (r > ventana.desde + GUARDA && r < PI / 2.0 - GUARDA) return true;
+    if (r < ventana.desde - GUARDA || r > PI / 2.0 + GUARDA) return false;
+  }
   return std::sin(theta) >= vref && std::cos(theta) >= 0.0;
 }
 

@@ -55,6 +55,44 @@ TEST(Puente3Compuerta, EnLosBordesDeLaVentana) {
   EXPECT_FALSE(puente3::COMPUERTA(1, 170.0, 210.1 / 18000.0));
 }
 
+// The gate is decided by the sine and cosine of the valve's phase: sin >= -cos(ALPHA) and
+// cos >= 0. The answer must be that of the two functions at every instant, also a hair
+// from either edge of the window (where a decision read from the angle alone could err),
+// at every angle of the table (both ends included) and far into a run.
+TEST(Puente3Compuerta, LaMismaQueElSenoYElCosenoJuntoALosBordes) {
+  const double w = puente3::W, sexrad = puente3::SEXRAD;
+  const double alphas[] = {0.0, 1e-9, 0.2, 30.0, 78.6, 90.0, 150.0, 179.8, 180.0};
+  const double vueltas[] = {0.0, 1.0, 7.0, 1000.0, 15000.0};  // periods before the instant
+  const double cerca[] = {0.0, 1e-15, 1e-12, 1e-9, 3e-8, 1e-7, 9.9e-7, 1e-6, 1.01e-6, 1e-5, 1e-3};
+  for (const double alpha : alphas) {
+    const double vref = -std::cos(alpha * sexrad);
+    const double bordes[] = {std::asin(vref), 3.141592653589793 / 2.0};
+    for (int32_t K = 1; K <= 6; ++K) {
+      const double fase = puente3::DESFASE_S + (K - 1) * 3.141592653589793 / 3.0;
+      for (const double n : vueltas) {
+        for (const double borde : bordes) {
+          for (const double d : cerca) {
+            for (const double signo : {-1.0, 1.0}) {
+              const double T = (borde + signo * d + fase + 2.0 * 3.141592653589793 * n) / w;
+              const double theta = w * T - puente3::DESFASE_S - (K - 1) * 3.141592653589793 / 3.0;
+              const bool esperado = std::sin(theta) >= vref && std::cos(theta) >= 0.0;
+              ASSERT_EQ(puente3::COMPUERTA(K, alpha, T), esperado)
+                  << "K = " << K << ", alpha = " << alpha << ", T = " << T << ", theta = " << theta;
+            }
+          }
+        }
+      }
+      // And a whole period a thousandth of a degree apart.
+      for (double g = 0.0; g < 360.0; g += 0.001) {
+        const double T = (g * sexrad + fase) / w;
+        const double theta = w * T - puente3::DESFASE_S - (K - 1) * 3.141592653589793 / 3.0;
+        ASSERT_EQ(puente3::COMPUERTA(K, alpha, T), std::sin(theta) >= vref && std::cos(theta) >= 0.0)
+            << "K = " << K << ", alpha = " << alpha << ", angle = " << g;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- measured quantities
 // Node voltages chosen so that every shunt carries a different current.
 class Puente3Plan : public testing::Test {
