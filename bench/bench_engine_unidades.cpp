@@ -4,6 +4,8 @@
 // reducing, altering), for U_ZARVEL35 at 80 degrees / 50 mH, U_4_HVDC and U_6_PUL12.
 #include <benchmark/benchmark.h>
 
+#include "bench/corrida_medida.h"
+
 #include <chrono>
 #include <string>
 #include <utility>
@@ -18,29 +20,12 @@
 namespace {
 
 void unidad(benchmark::State& state, const char* nombre, std::vector<std::pair<std::string, double>> sets) {
-  const registro::Simulacion* s = registro::BUSCAR(nombre);
-  if (s == nullptr || s->run == nullptr) {
-    state.SkipWithError("simulation not built");
-    return;
-  }
-  gfx::configure({gfx::Backend::Headless, 800, 600, false});
+  const registro::Simulacion* s = corrida_medida::unidad(state, nombre);
+  if (s == nullptr) return;
   constexpr int n = 10;  // sweeps (one network period each) per run
-  double total = 0.0;
-  protocolo::TIEMPOS() = {};
   FormaEc4::LIMPIAR_ESTADISTICAS();
   simul4::LIMPIAR_CONTADORES();
-  for (auto _ : state) {
-    simul4::reset_engine();
-    protocolo::Lote& lote = protocolo::LOTE();
-    lote = protocolo::Lote{};
-    lote.activo = true;
-    lote.barridos = n;
-    lote.sets = sets;
-    lote.medir = true;
-    const auto t0 = std::chrono::steady_clock::now();
-    s->run();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  const double total = corrida_medida::correr(state, *s, n, sets);
   const protocolo::Tiempos& t = protocolo::TIEMPOS();
   const double motor = total - t.pesca;
   const double periodos = static_cast<double>(n) * state.iterations();

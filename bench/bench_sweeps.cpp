@@ -3,36 +3,15 @@
 // (plotter, memories, spectra, annotations) and in the panel's poll.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include "engine/simul4.h"
-#include "experiments/common/protocolo.h"
-#include "experiments/common/registro.h"
-#include "gfx/graph.h"
+#include "bench/corrida_medida.h"
 
 namespace {
 
 void barridos(benchmark::State& state, const char* unidad) {
-  const registro::Simulacion* s = registro::BUSCAR(unidad);
-  if (s == nullptr || s->run == nullptr) {
-    state.SkipWithError("simulation not built");
-    return;
-  }
-  gfx::configure({gfx::Backend::Headless, 800, 600, false});
+  const registro::Simulacion* s = corrida_medida::unidad(state, unidad);
+  if (s == nullptr) return;
   constexpr int n = 10;  // sweeps per run: set-up and the first sweep are part of a run
-  double total = 0;
-  protocolo::TIEMPOS() = {};
-  for (auto _ : state) {
-    simul4::reset_engine();
-    protocolo::Lote& lote = protocolo::LOTE();
-    lote = protocolo::Lote{};
-    lote.activo = true;
-    lote.barridos = n;
-    lote.medir = true;
-    const auto t0 = std::chrono::steady_clock::now();
-    s->run();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  const double total = corrida_medida::correr(state, *s, n);
   const protocolo::Tiempos& t = protocolo::TIEMPOS();
   state.counters["sweeps_per_s"] = benchmark::Counter(static_cast<double>(n) * state.iterations() / total);
   state.counters["engine_pct"] = 100.0 * (total - t.pesca) / total;

@@ -290,6 +290,35 @@ int text_width_utf8(const std::string& utf8, const TextFace& face);
 // Code page 437 bytes as UTF-8 (what the program prints on the console).
 std::string cp437_to_utf8(const std::string& s);
 
+// ---------------------------------------------------------------- [saved settings]
+// The viewport, line style, text style and justification and the drawing colour as they
+// are when made, put back when it goes out of scope: for code that draws something of its
+// own (a repaint, a label) in the middle of what another part of the program is drawing.
+class SavedSettings {
+ public:
+  SavedSettings() {
+    GETVIEWSETTINGS(view_);
+    GETLINESETTINGS(line_);
+    GETTEXTSETTINGS(text_);
+    color_ = GETCOLOR();
+  }
+  SavedSettings(const SavedSettings&) = delete;
+  SavedSettings& operator=(const SavedSettings&) = delete;
+  ~SavedSettings() {
+    SETVIEWPORT(view_.x1, view_.y1, view_.x2, view_.y2, view_.clip);
+    SETLINESTYLE(line_.linestyle, line_.upattern, line_.thickness);
+    SETTEXTSTYLE(text_.font, text_.direction, text_.charsize);
+    SETTEXTJUSTIFY(text_.horiz, text_.vert);
+    SETCOLOR(color_);
+  }
+
+ private:
+  ViewPortType view_;
+  LineSettingsType line_;
+  TextSettingsType text_;
+  int color_ = 0;
+};
+
 // ---------------------------------------------------------------- [display pace]
 // Sweeps per second at which the window shows a sweep being drawn (F5 halves, F6 doubles,
 // between 1/8 and 64). The experiments' sweep code reads it; headless runs are unpaced.

@@ -63,14 +63,7 @@ void TCTRL::WRITETXT(const std::string& TEXTO) {
   gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
   const int alto = gfx::TEXTHEIGHT("H");
   const int x1 = gfx::GETMAXY() + 3 * gfx::TEXTWIDTH("M");
-  const int x2 = x1 + gfx::TEXTWIDTH(texto);
-  const int y2 = static_cast<int>(alto * (RENGLON * INTERLINEADO));
-  const int y1 = y2 - alto;
-  limpiar_rectangulo(x1, y1, x2, y2);
-  const int color = gfx::GETCOLOR();
-  gfx::SETCOLOR(COLORTEXTO);
-  gfx::OUTTEXTXY(x1, y2, texto);
-  gfx::SETCOLOR(color);
+  escribir_en_limpio(x1, static_cast<int>(alto * (RENGLON * INTERLINEADO)), texto, COLORTEXTO);
   gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
   gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
 }

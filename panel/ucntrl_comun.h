@@ -39,4 +39,14 @@ inline void limpiar_rectangulo(int x1, int y1, int x2, int y2) {
 }
 
 
+// Writes `texto` with its foot on row y2 from column x1 (bottom-aligned text), in `color`,
+// on the rectangle cleared for it; the drawing colour stays as it was.
+inline void escribir_en_limpio(int x1, int y2, const std::string& texto, int color) {
+  limpiar_rectangulo(x1, y2 - gfx::TEXTHEIGHT("H"), x1 + gfx::TEXTWIDTH(texto), y2);
+  const int previo = gfx::GETCOLOR();
+  gfx::SETCOLOR(color);
+  gfx::OUTTEXTXY(x1, y2, texto);
+  gfx::SETCOLOR(previo);
+}
+
 }  // namespace ucntrl::interno

@@ -420,11 +420,7 @@ const std::string& TEXTO_DE_ESPERA() {
 
 void AVISO_DE_ESPERA(bool mostrar) {
   if (CONTROLES == nullptr) return;
-  gfx::TextSettingsType guardado;
-  gfx::GETTEXTSETTINGS(guardado);
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  const int color = gfx::GETCOLOR();
+  const gfx::SavedSettings guardado;
   gfx::SETVIEWPORT(0, 0, gfx::GETMAXX(), gfx::GETMAXY(), true);
   estilo_panel();
   gfx::SETTEXTJUSTIFY(gfx::CENTERTEXT, gfx::TOPTEXT);
@@ -440,10 +436,6 @@ void AVISO_DE_ESPERA(bool mostrar) {
   } else if (disposicion.compacta) {
     WRITECARTEL();
   }
-  gfx::SETCOLOR(color);
-  gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
-  gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
 }
 
 bool PANEL_CABE() { return disposicion.fondo + HOLGURA < y_botones(true); }
@@ -533,18 +525,7 @@ void WRITECARTEL() {
   estilo_panel();
   // Bottom-aligned: the text fills the rectangle cleared for it.
   gfx::SETTEXTJUSTIFY(gfx::LEFTTEXT, gfx::BOTTOMTEXT);
-  const int mx = gfx::GETMAXX();
-  const int w = gfx::TEXTWIDTH(texto);
-  const int h = gfx::TEXTHEIGHT("H");
-  const int x1 = mx - w - 44;
-  const int x2 = mx - 44;
-  const int y2 = pie_cartel(disposicion.compacta);
-  const int y1 = y2 - h;
-  limpiar_rectangulo(x1, y1, x2, y2);
-  const int color = gfx::GETCOLOR();
-  gfx::SETCOLOR(COLORTEXTO);
-  gfx::OUTTEXTXY(x1, y2, texto);
-  gfx::SETCOLOR(color);
+  escribir_en_limpio(gfx::GETMAXX() - gfx::TEXTWIDTH(texto) - 44, pie_cartel(disposicion.compacta), texto, COLORTEXTO);
   gfx::SETTEXTSTYLE(guardado.font, guardado.direction, guardado.charsize);
   gfx::SETTEXTJUSTIFY(guardado.horiz, guardado.vert);
 }
@@ -615,13 +596,7 @@ void UCNTRLINICIO() {
 }
 
 void REPINTAR() {
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::LineSettingsType linea;
-  gfx::GETLINESETTINGS(linea);
-  gfx::TextSettingsType texto;
-  gfx::GETTEXTSETTINGS(texto);
-  const int color = gfx::GETCOLOR();
+  const gfx::SavedSettings guardado;
   foco.visible = false;  // its saved edges belong to the picture that is gone
   cursor::pantalla_nueva();  // and so does what the scope's cursor had saved
   gfx::CLEARDEVICE();
@@ -632,11 +607,6 @@ void REPINTAR() {
   }
   UCNTRLINICIO();
   mostrar_foco();
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
-  gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
-  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
-  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
-  gfx::SETCOLOR(color);
 }
 
 void UCNTRLPESCA() {

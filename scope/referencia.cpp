@@ -71,13 +71,7 @@ void dibujar_marco(int32_t n) {
   if (!r.hay || n < 0 || n > traxp::NCANALESMAX || r.dibujada[static_cast<size_t>(n)] || !gfx::graph_open()) return;
   const traxp::CUADRO& m = traxp::CANAL[static_cast<size_t>(n)];
   if (m.XP2 <= m.XP1 || m.YP2 <= m.YP1) return;
-  gfx::ViewPortType vista;
-  gfx::GETVIEWSETTINGS(vista);
-  gfx::LineSettingsType linea;
-  gfx::GETLINESETTINGS(linea);
-  gfx::TextSettingsType texto;
-  gfx::GETTEXTSETTINGS(texto);
-  const int color = gfx::GETCOLOR();
+  const gfx::SavedSettings guardado;
   gfx::set_rgb(COLOR, RGB);
   gfx::set_rgb(COLOR_TEXTO, RGB_TEXTO);
   gfx::SETVIEWPORT(m.XP1, m.YP1, m.XP2, m.YP2, true);
@@ -106,11 +100,6 @@ void dibujar_marco(int32_t n) {
     gfx::SETCOLOR(COLOR_TEXTO);
     gfx::OUTTEXTXY(x, y, texto_ref);
   }
-  gfx::SETCOLOR(color);
-  gfx::SETTEXTSTYLE(texto.font, texto.direction, texto.charsize);
-  gfx::SETTEXTJUSTIFY(texto.horiz, texto.vert);
-  gfx::SETLINESTYLE(linea.linestyle, linea.upattern, linea.thickness);
-  gfx::SETVIEWPORT(vista.x1, vista.y1, vista.x2, vista.y2, vista.clip);
 }
 
 }  // namespace referencia
