@@ -86,8 +86,8 @@ std::string TABLA_DE_ARMONICOS() {
       const double a = k == 0 ? e.a0 : amplitud(k);
       const double rms = eficaz(k);
       const double fase = k == 0 ? 0.0 : -std::atan2(e.bc[k], e.ac[k]) * 180.0 / std::numbers::pi;
-      out << nombre << ',' << unidad << ',' << CELDA_CSV(grafica) << ',' << e.n << ',' << ventana << ',' << k << ',' << k / ventana
-          << ',' << a << ',' << rms << ',';
+      out << nombre << ',' << unidad << ',' << CELDA_CSV(grafica) << ',' << e.n << ',' << ventana << ',' << k << ','
+          << k / ventana << ',' << a << ',' << rms << ',';
       if (con_fundamental) out << 100.0 * rms / eficaz(1);
       out << ',' << (std::abs(fase) < 1e-12 ? 0.0 : fase) << ',' << thd.str() << '\n';
     }

@@ -387,8 +387,8 @@ TEST(Armonicos, EverySpectrumIsNamedForTheQuantityItRecords) {
         continue;
       }
       // The quantity at the instants of its first column.
-      const auto columnas = f.columnas.empty() ? std::vector<std::pair<std::string, double>>{{f.nombre + " [" + f.unidad + "]", 1.0}}
-                                               : f.columnas;
+      using Columnas = std::vector<std::pair<std::string, double>>;
+      const Columnas columnas = f.columnas.empty() ? Columnas{{f.nombre + " [" + f.unidad + "]", 1.0}} : f.columnas;
       std::vector<std::pair<double, double>> magnitud = serie(trazas, columnas.front().first);
       ASSERT_GT(magnitud.size(), 10u);
       for (auto& [t, y] : magnitud) y *= columnas.front().second;

@@ -416,7 +416,8 @@ void CORRER(Comunes& g, const Unidad& u, bool dos_memorias, const std::string& n
   u.INICIALIZACION_PARAMETROS();
   protocolo::GANCHOS(u.CIRT1, u.CIRT2, FUNCSR, u.INICIO, u.PESCA, FIN);
   ucntrl::INIT();
-  g.MEM1 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0)->NOMBRAR(dos_memorias ? nombre_red : "ud", dos_memorias ? "A" : "V");
+  g.MEM1 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0)
+               ->NOMBRAR(dos_memorias ? nombre_red : "ud", dos_memorias ? "A" : "V");
   if (dos_memorias) g.MEM2 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0)->NOMBRAR("ud", "V");
   u.panel();
   protocolo::PASEO();
