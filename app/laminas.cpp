@@ -56,8 +56,8 @@ std::string CELDA_CSV(const std::string& texto) {
 
 std::string TABLA_DE_ARMONICOS() {
   std::ostringstream out;
-  out << "spectrum,chart,samples,window [s],harmonic,frequency [Hz],amplitude [peak],amplitude [rms],"
-         "relative [% of h1],phase [deg],THD [%]\n";
+  out << "spectrum,unit,chart,samples,window [s],harmonic,frequency [Hz],amplitude peak [unit],"
+         "amplitude rms [unit],relative [% of h1],phase [deg],THD [%]\n";
   out.precision(10);
   for (const memorias::Espectro& e : memorias::ESPECTROS()) {
     const int32_t mitad = e.n / 2;
@@ -75,7 +75,9 @@ std::string TABLA_DE_ARMONICOS() {
     std::ostringstream thd;
     thd.precision(10);
     if (con_fundamental) thd << 100.0 * std::sqrt(distorsion) / eficaz(1);
-    const std::string nombre = "memory " + std::to_string(e.numero);
+    // A memory its unit left unnamed goes by its number in the order of creation.
+    const std::string nombre = CELDA_CSV(e.nombre.empty() ? "memory " + std::to_string(e.numero) : e.nombre);
+    const std::string unidad = CELDA_CSV(e.unidad);
     std::string grafica = e.canal >= 0 ? gfx::cp437_to_utf8(traxp::TITULO_DE(e.canal)) : "";
     grafica.erase(0, grafica.find_first_not_of(' '));
     grafica.erase(grafica.find_last_not_of(' ') + 1);
@@ -84,8 +86,8 @@ std::string TABLA_DE_ARMONICOS() {
       const double a = k == 0 ? e.a0 : amplitud(k);
       const double rms = eficaz(k);
       const double fase = k == 0 ? 0.0 : -std::atan2(e.bc[k], e.ac[k]) * 180.0 / std::numbers::pi;
-      out << nombre << ',' << CELDA_CSV(grafica) << ',' << e.n << ',' << ventana << ',' << k << ',' << k / ventana
-          << ',' << a << ',' << rms << ',';
+      out << nombre << ',' << unidad << ',' << CELDA_CSV(grafica) << ',' << e.n << ',' << ventana << ',' << k << ','
+          << k / ventana << ',' << a << ',' << rms << ',';
       if (con_fundamental) out << 100.0 * rms / eficaz(1);
       out << ',' << (std::abs(fase) < 1e-12 ? 0.0 : fase) << ',' << thd.str() << '\n';
     }

@@ -16,9 +16,9 @@ void PREPARAR_FIGURA(protocolo::Lote& lote);
 // Keeps a copy of every spectrum computed from here on (see memorias::GUARDAR_ESPECTROS).
 void GUARDAR_ESPECTROS();
 
-// The harmonic table of the spectra kept, as CSV: per spectrum (the memory's number and
-// the title of the chart it is drawn on) and harmonic 0 .. N div 2, the harmonic's
-// frequency, amplitude (peak, in the signal's units; harmonic 0: the mean value), RMS
+// The harmonic table of the spectra kept, as CSV: per spectrum (the quantity the memory
+// records, its unit, and the title of the chart it is drawn on) and harmonic 0 .. N div 2,
+// the harmonic's frequency, amplitude (peak, in that unit; harmonic 0: the mean value), RMS
 // value, amplitude relative to the fundamental, phase (x = sum of A cos(k w t + phase),
 // t from the window's start) and the spectrum's THD (harmonics 2 .. N div 2 against the
 // fundamental).

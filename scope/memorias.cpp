@@ -101,9 +101,11 @@ void TMEMORIA::FFT() {
   if (!GUARDAR_ESPECTROS) return;
   Espectro* e = espectro_de(NUMERO);
   if (e == nullptr) {
-    espectros.push_back({NUMERO, N, DT, A0, {}, {}, -1});
+    espectros.push_back({NUMERO, N, DT, A0, {}, {}, -1, NOMBRE, UNIDAD});
     e = &espectros.back();
   }
+  e->nombre = NOMBRE;
+  e->unidad = UNIDAD;
   e->n = N;
   e->dt = DT;
   e->a0 = A0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "mat/matreal.h"
@@ -24,6 +25,15 @@ class TMEMORIA : public matreal::TVECTR {
   TMEMORIA(double PERIODODEMUESTREO, int32_t NDATOS, double T1, double X1);
   static TMEMORIA* CREATE_INIT(double PERIODODEMUESTREO, int32_t NDATOS, double T1, double X1) {
     return new TMEMORIA(PERIODODEMUESTREO, NDATOS, T1, X1);
+  }
+
+  // The quantity the memory records and its unit ("iR", "A"): the name its spectrum goes
+  // by in a harmonic table. Returns the memory, so that a unit names it where it creates
+  // it: MEM1 = TMEMORIA::CREATE_INIT(...)->NOMBRAR("iR", "A").
+  TMEMORIA* NOMBRAR(const std::string& NOMBRE_, const std::string& UNIDAD_) {
+    NOMBRE = NOMBRE_;
+    UNIDAD = UNIDAD_;
+    return this;
   }
 
   // Releases the coefficients, the vector and the object.
@@ -67,6 +77,8 @@ class TMEMORIA : public matreal::TVECTR {
   double A0 = 0.0;               // mean value of the last analysed window
   double LONGBARRIDO;            // window length N * DT (s)
   int32_t NUMERO;                // 1, 2 ...: the order in which the run created its memories
+  std::string NOMBRE;            // the quantity recorded ("" until NOMBRAR)
+  std::string UNIDAD;            // its unit
 };
 
 // ---------------------------------------------------------------- spectra for a table
@@ -80,6 +92,7 @@ struct Espectro {
   double a0;
   std::vector<double> ac, bc;  // harmonics 1 .. n div 2 (entry 0 unused), as in TMEMORIA
   int32_t canal = -1;          // the channel its bar chart was drawn on, -1: none
+  std::string nombre, unidad;  // the memory's NOMBRE and UNIDAD
 };
 extern bool GUARDAR_ESPECTROS;
 // In the order of the memories' creation.

@@ -242,12 +242,16 @@ TEST(Armonicos, DIODOS2AgainstADftOfItsCsv) {
   const double thd = 100 * std::sqrt(resto) / (amplitud[1] / std::sqrt(2.0));
 
   const Tabla t = tabla(contenido(c.dir / "h.csv"), ',');
-  EXPECT_EQ(t.cabecera, (std::vector<std::string>{"spectrum", "chart", "samples", "window [s]", "harmonic",
-                                                   "frequency [Hz]", "amplitude [peak]", "amplitude [rms]",
+  EXPECT_EQ(t.cabecera, (std::vector<std::string>{"spectrum", "unit", "chart", "samples", "window [s]", "harmonic",
+                                                   "frequency [Hz]", "amplitude peak [unit]", "amplitude rms [unit]",
                                                    "relative [% of h1]", "phase [deg]", "THD [%]"}));
   std::map<int, size_t> fila;  // harmonic -> row of the chart's spectrum
   for (size_t i = 0; i < t.filas.size(); ++i) {
-    if (t.filas[i][1] == "Armónicos de la inten. de fase R") fila[std::stoi(t.filas[i][4])] = i;
+    if (t.filas[i][2] == "Armónicos de la inten. de fase R") fila[std::stoi(t.filas[i][5])] = i;
+  }
+  for (const auto& [armonico, i] : fila) {
+    ASSERT_EQ(t.filas[i][0], "iR") << "the spectrum of the phase current, harmonic " << armonico;
+    ASSERT_EQ(t.filas[i][1], "A");
   }
   ASSERT_EQ(fila.size(), size_t{N / 2 + 1}) << "harmonics 0 .. 512 of the charted spectrum";
   EXPECT_EQ(fila.begin()->first, 0);
@@ -256,14 +260,149 @@ TEST(Armonicos, DIODOS2AgainstADftOfItsCsv) {
     SCOPED_TRACE(h);
     const size_t i = fila[h];
     EXPECT_NEAR(t.valor(i, "frequency [Hz]"), 50.0 * h, 1e-6);
-    EXPECT_NEAR(t.valor(i, "amplitude [peak]"), amplitud[h], 1e-4 * amplitud[1]);
-    EXPECT_NEAR(t.valor(i, "amplitude [rms]"), amplitud[h] / std::sqrt(2.0), 1e-4 * amplitud[1]);
+    EXPECT_NEAR(t.valor(i, "amplitude peak [unit]"), amplitud[h], 1e-4 * amplitud[1]);
+    EXPECT_NEAR(t.valor(i, "amplitude rms [unit]"), amplitud[h] / std::sqrt(2.0), 1e-4 * amplitud[1]);
     EXPECT_NEAR(t.valor(i, "relative [% of h1]"), 100 * amplitud[h] / amplitud[1], 0.01);
     EXPECT_NEAR(t.valor(i, "phase [deg]"), fase[h], 0.1);
     EXPECT_NEAR(t.valor(i, "THD [%]"), thd, 0.01);
   }
   EXPECT_NEAR(thd, 100 * std::sqrt(PI * PI / 9 - 1), 1.0) << "a 120-degree block";
   fs::remove_all(c.dir);
+}
+
+// Every spectrum of every unit goes by the quantity its memory records and that
+// quantity's unit. The table says, from each circuit, what each memory records: a traced
+// quantity (a column of the unit's CSV, or a sum of columns), or, where nothing traces it,
+// the panel read-out that shows its mean. Each spectrum is then checked against that
+// quantity over the run's last sweep: its mean value (harmonic 0) and its RMS value (all
+// harmonics) within 2 % of the quantity's peak. In steady state a window of a whole period,
+// or of a sixth of one for a six-pulse output, has the sweep's mean and RMS.
+struct Fuente {
+  std::string nombre, unidad;
+  std::vector<std::pair<std::string, double>> columnas = {};  // CSV columns and weights; none: name [unit]
+  std::string lectura = "";                                   // the panel's read-out of the mean, when untraced
+};
+
+const std::map<std::string, std::vector<Fuente>> FUENTES = {
+    {"U_ZARVEL11", {{"uD", "V"}}},
+    {"U_2_DIODOS", {{"iR", "A"}, {"uD", "V"}}},
+    {"U_ZARVEL31", {{"uD", "V"}}},
+    {"U_ZARVEL32", {{"uD", "V"}}},
+    {"U_ZARVEL33", {{"uD", "V"}}},
+    {"U_ZARVEL34", {{"uD", "V"}}},
+    {"U_ZARVEL35", {{"uD", "V"}}},
+    {"U_ZARVEL37", {{"iD", "A"}, {"uD", "V"}}},
+    {"U_ZARVEL38", {{"iD", "A"}, {"uD", "V"}}},
+    {"U_ZARVEL39", {{"iD", "A"}, {"uD", "V"}}},
+    {"U_ZARVEL3A", {{"iR", "A"}, {"uD", "V"}}},
+    {"U_ZARVEL3B", {{"iR", "A"}, {"uD", "V"}}},
+    {"U_4_RECTI", {{"uD", "V"}}},
+    // Converter A's output before the 1 ohm link resistor: uA (after it) + 1 ohm * id.
+    {"U_4_HVDC", {{"id", "A"}, {"udA", "V", {{"uA [V]", 1.0}, {"id [A]", 1.0}}}, {"uBob", "V"}, {"uB", "V"}}},
+    {"U_ZARVEL53", {{"uD", "V"}}},
+    {"U_ZARVEL54", {{"uD", "V"}}},
+    {"U_ZARVEL55", {{"iR", "A"}}},
+    {"U_6_P12_I", {{"iR", "A"}, {"ud", "V", {}, "v_d med."}}},
+    {"U_6_FASE12", {{"ud", "V"}}},
+    {"U_6_P12_V", {{"ud", "V"}}},
+    {"U_6_PUL12", {{"iR_red", "A"}, {"ud", "V"}}},
+    {"U_6_PUL12_C", {{"iR_red", "A"}, {"ud", "V"}}},
+    {"U_APEND01", {{"f", "V"}}},
+    {"U_APEND02", {{"f", "V"}}},
+};
+
+// Time-weighted mean and RMS of the points (trapezoids), and their largest magnitude.
+struct Momentos {
+  double media = 0, eficaz = 0, pico = 0;
+};
+Momentos momentos(const std::vector<std::pair<double, double>>& s) {
+  Momentos m;
+  double suma = 0, cuadrados = 0;
+  for (size_t k = 1; k < s.size(); ++k) {
+    const double dt = s[k].first - s[k - 1].first;
+    suma += dt * (s[k].second + s[k - 1].second) / 2;
+    cuadrados += dt * (s[k].second * s[k].second + s[k - 1].second * s[k - 1].second) / 2;
+  }
+  const double duracion = s.back().first - s.front().first;
+  m.media = suma / duracion;
+  m.eficaz = std::sqrt(cuadrados / duracion);
+  for (const auto& p : s) m.pico = std::max(m.pico, std::abs(p.second));
+  return m;
+}
+
+// The value after `etiqueta` in the tab-separated read-outs a batch run prints.
+double lectura(const std::string& salida, const std::string& etiqueta) {
+  std::istringstream in(salida);
+  for (std::string linea; std::getline(in, linea);) {
+    const std::vector<std::string> c = celdas(linea, '\t');
+    if (c.size() >= 2 && c[0] == etiqueta) return std::stod(c[1]);
+  }
+  ADD_FAILURE() << "no read-out " << etiqueta;
+  return NAN;
+}
+
+TEST(Armonicos, EverySpectrumIsNamedForTheQuantityItRecords) {
+  const Corrida lista = correr("--list");
+  ASSERT_EQ(lista.codigo, 0) << lista.err;
+  std::set<std::string> unidades;
+  std::istringstream in(lista.out);
+  for (std::string linea; std::getline(in, linea);) unidades.insert(linea.substr(0, linea.find('\t')));
+  fs::remove_all(lista.dir);
+  for (const auto& [u, fuentes] : FUENTES) EXPECT_TRUE(unidades.count(u)) << u << " is no unit";
+
+  for (const std::string& u : unidades) {
+    SCOPED_TRACE(u);
+    const Corrida c = correr("--run " + u + " --headless --settle --harmonics h.csv --csv t.csv");
+    ASSERT_EQ(c.codigo, 0) << c.err;
+    const Tabla h = tabla(contenido(c.dir / "h.csv"), ',');
+    // Name and unit -> rows of the spectrum.
+    std::map<std::pair<std::string, std::string>, std::vector<size_t>> espectros;
+    for (size_t i = 0; i < h.filas.size(); ++i) espectros[{h.filas[i].at(0), h.filas[i].at(1)}].push_back(i);
+    for (const auto& [clave, filas] : espectros) {
+      const auto& [nombre, unidad] = clave;
+      EXPECT_FALSE(nombre.empty() || nombre.rfind("memory ", 0) == 0) << "an unnamed spectrum: " << nombre;
+      EXPECT_FALSE(unidad.empty()) << "spectrum " << nombre << " without a unit";
+    }
+    const auto it = FUENTES.find(u);
+    const std::vector<Fuente> esperadas = it == FUENTES.end() ? std::vector<Fuente>{} : it->second;
+    std::set<std::pair<std::string, std::string>> nombres;
+    for (const Fuente& f : esperadas) nombres.insert({f.nombre, f.unidad});
+    std::set<std::pair<std::string, std::string>> hallados;
+    for (const auto& [clave, filas] : espectros) hallados.insert(clave);
+    EXPECT_EQ(hallados, nombres);
+
+    const Tabla trazas = tabla(contenido(c.dir / "t.csv"), ',');
+    for (const Fuente& f : esperadas) {
+      SCOPED_TRACE(f.nombre);
+      const auto e = espectros.find({f.nombre, f.unidad});
+      if (e == espectros.end()) continue;
+      double h0 = NAN, potencia = 0;
+      for (size_t i : e->second) {
+        if (h.valor(i, "harmonic") == 0) h0 = h.valor(i, "amplitude peak [unit]");
+        potencia += std::pow(h.valor(i, "amplitude rms [unit]"), 2);
+      }
+      if (!f.lectura.empty()) {
+        const double medio = lectura(c.out, f.lectura);
+        EXPECT_NEAR(h0, medio, 1e-3 * std::abs(medio) + 0.1);
+        continue;
+      }
+      // The quantity at the instants of its first column.
+      using Columnas = std::vector<std::pair<std::string, double>>;
+      const Columnas columnas = f.columnas.empty() ? Columnas{{f.nombre + " [" + f.unidad + "]", 1.0}} : f.columnas;
+      std::vector<std::pair<double, double>> magnitud = serie(trazas, columnas.front().first);
+      ASSERT_GT(magnitud.size(), 10u);
+      for (auto& [t, y] : magnitud) y *= columnas.front().second;
+      for (size_t k = 1; k < columnas.size(); ++k) {
+        const auto otra = serie(trazas, columnas[k].first);
+        ASSERT_FALSE(otra.empty());
+        for (auto& [t, y] : magnitud) y += columnas[k].second * interpolar(otra, t);
+      }
+      const Momentos m = momentos(magnitud);
+      EXPECT_NEAR(h0, m.media, 0.02 * m.pico);
+      EXPECT_NEAR(std::sqrt(potencia), m.eficaz, 0.02 * m.pico);
+    }
+    fs::remove_all(c.dir);
+  }
 }
 
 // ---------------------------------------------------------------- evenly sampled CSV

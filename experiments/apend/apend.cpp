@@ -97,7 +97,7 @@ void CORRER(const Unidad& u, void (*panel)()) {
   *u.retenido = false;
   ARMONICOS.fill(0.0);
   protocolo::GANCHOS(CIRT1, CIRT2, u.FUNCSR, INICIO, PESCA, protocolo::FIN_CERRANDO);
-  MEM1 = memorias::TMEMORIA::CREATE_INIT(PERIODO / NPUNTOS, NPUNTOS, 0.0, 0.0);
+  MEM1 = memorias::TMEMORIA::CREATE_INIT(PERIODO / NPUNTOS, NPUNTOS, 0.0, 0.0)->NOMBRAR("f", "V");
   ucntrl::INIT();
   panel();
   u.teoria();

@@ -115,7 +115,7 @@ void RUN_ZARVEL11() {
   UD = 91.0;
   U1 = 105.8;
   protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_CERRANDO);
-  MEM1 = memorias::TMEMORIA::CREATE_INIT(0.000009765625, 2048, 0, 0);
+  MEM1 = memorias::TMEMORIA::CREATE_INIT(0.000009765625, 2048, 0, 0)->NOMBRAR("uD", "V");
   ucntrl::INIT();
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVERTEXTO::INIT(0, "Rectificador de media", "onda con tiristor.", ""));
   ucntrl::INSERTDISPLAY(ucntrl::TCTRLVER2VAR::INIT(7, "Ud", "V", 1, UD, "U1", "Vef", 1, U1));

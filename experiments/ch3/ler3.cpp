@@ -166,8 +166,8 @@ void CORRER(Estado& e, const Arranque& a, const puente3::Unidad& u) {
   e.ID = a.ID;
   e.NMUESTRA = 0.0;
   e.TMUESTRA = 0.0;
-  e.MEM1 = memorias::TMEMORIA::CREATE_INIT(PERIODO_DE_MUESTREO, MUESTRAS, 0.0, 0.0);
-  e.MEM2 = memorias::TMEMORIA::CREATE_INIT(PERIODO_DE_MUESTREO, MUESTRAS, 0.0, 0.0);
+  e.MEM1 = memorias::TMEMORIA::CREATE_INIT(PERIODO_DE_MUESTREO, MUESTRAS, 0.0, 0.0)->NOMBRAR("uD", "V");
+  e.MEM2 = memorias::TMEMORIA::CREATE_INIT(PERIODO_DE_MUESTREO, MUESTRAS, 0.0, 0.0)->NOMBRAR("iD", "A");
   puente3::CORRER(u);
   e.MEM1->FREE();
   e.MEM1 = nullptr;

@@ -648,7 +648,8 @@ void correr(const Globales* g, const Unidad& u, const Memoria* mems, size_t n) {
   globales_en_marcha = g;
   traxp::QUITA = 5;
   for (size_t k = 0; k < n; ++k)
-    *mems[k].destino = memorias::TMEMORIA::CREATE_INIT(mems[k].periodo, mems[k].puntos, 0.0, 0.0);
+    *mems[k].destino = memorias::TMEMORIA::CREATE_INIT(mems[k].periodo, mems[k].puntos, 0.0, 0.0)
+                           ->NOMBRAR(mems[k].nombre, mems[k].unidad);
   protocolo::GANCHOS(u.CIRT1, u.CIRT2, FUNCSR, u.INICIO, u.PESCA, FIN);
   ucntrl::INIT();
   if (u.panel != nullptr) u.panel();
@@ -677,7 +678,7 @@ void CORRER_PUENTE(const Globales& g, double ud_inicial, const Unidad& u, const 
   panel_propio = u.panel;
   *g.UD = ud_inicial;
   *g.ventana = VentanaDeMedia{};
-  std::vector<Memoria> mems{{&g.ventana->MEM1, periodo_mem1, puntos_mem1}};
+  std::vector<Memoria> mems{{&g.ventana->MEM1, periodo_mem1, puntos_mem1, "uD", "V"}};  // MEDIR_SALIDA's
   mems.insert(mems.end(), otras_memorias.begin(), otras_memorias.end());
   Unidad con_panel = u;
   con_panel.panel = panel_de_puente;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "experiments/common/protocolo.h"
 #include "engine/filusr.h"
@@ -421,6 +422,7 @@ struct Memoria {
   memorias::TMEMORIA** destino;
   double periodo;
   int32_t puntos;
+  std::string nombre, unidad;  // the quantity it records (memorias::TMEMORIA::NOMBRAR)
 };
 // The run procedure's fixed order after the unit set its parameters: QUITA := 5; the
 // memories; CIRT1, CIRT2, FUNCSR, INICIO, PESCA, FIN into filusr; ucntrl::INIT; the panel;

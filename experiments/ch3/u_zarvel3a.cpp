@@ -71,7 +71,7 @@ void RUN_ZARVEL3A() {
                          {"Puente de tiristores", "con iL=Id y diodo", "de rueda libre.", 5.0,
                           "  <uD>"},
                          2.604166666666667e-05, 128,
-                         {{&MEM2, 1.953125e-05, 1024}});
+                         {{&MEM2, 1.953125e-05, 1024, "iR", "A"}});
 }
 
 }  // namespace U_ZARVEL3A

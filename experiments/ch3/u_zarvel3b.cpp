@@ -52,7 +52,7 @@ void RUN_ZARVEL3B() {
                          {puente3::CIRT1_CORRIENTE_CONSTANTE, CIRT2, INICIO, PESCA, nullptr},
                          {"Puente Mixto, iL=Id.", "", "", 5.0, "  <uD>"},
                          6.510416666666667e-06, 1024,
-                         {{&MEM2, 1.953125e-05, 1024}});
+                         {{&MEM2, 1.953125e-05, 1024, "iR", "A"}});
 }
 
 }  // namespace U_ZARVEL3B

@@ -65,7 +65,7 @@ void INICIALIZACION_PARAMETROS() {
   INTEN_MED = 10.0;
   NMUESTRA = 0.0;
   TMUESTRA = 0.0;
-  MEM4 = memorias::TMEMORIA::CREATE_INIT(TW / puente4::NPUNTOS, puente4::NPUNTOS, 0.0, 0.0);
+  MEM4 = memorias::TMEMORIA::CREATE_INIT(TW / puente4::NPUNTOS, puente4::NPUNTOS, 0.0, 0.0)->NOMBRAR("id", "A");
 }
 
 // ---------------------------------------------------------------- circuit
@@ -270,9 +270,9 @@ void RUN_4_HVDC() {
   TEORIA();
   protocolo::GANCHOS(CIRT1, CIRT2, FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();
-  MEM1 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0);
-  MEM2 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0);
-  MEM3 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0);
+  MEM1 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0)->NOMBRAR("udA", "V");
+  MEM2 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0)->NOMBRAR("uBob", "V");
+  MEM3 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0)->NOMBRAR("uB", "V");
   puente4::TEXTO(0, "        HVDC ", "    RECTIFICADOR", "      INVERSOR   ", true);
   puente4::CONTROL_PANEL(6, " Fr. de B", "Hz", 0, 50.0, 60.0, 50.0, 1.0, FR_INVERSOR, "FR_INVERSOR");
   puente4::CONTROL_PANEL(7, " L_CONMU", "mH", 0, 1.0, 5.0, 2.0, 1.0, L_CONMU, "L_CONMU");

@@ -156,7 +156,7 @@ void RUN_4_RECTI() {
   INICIALIZACION_PARAMETROS();
   protocolo::GANCHOS(CIRT1, CIRT2, puente4::FUNCSR, INICIO, PESCA, protocolo::FIN_DIRECTO);
   ucntrl::INIT();
-  MEM1 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0);
+  MEM1 = memorias::TMEMORIA::CREATE_INIT(puente4::PERIODO_MEM, puente4::NPUNTOS, 0.0, 0.0)->NOMBRAR("uD", "V");
   puente4::TEXTO(0, "RECTIFICADOR TRIFASICO", " PUENTE DE TIRISTORES", "CON INDUCTANCIA SERIE");
   puente4::TEXTO(1, "    ", "        CARGA", "    FUENTE I=Cte.");
   puente4::TEXTO(2, "    ", "    VISUALIZACION    ", "    DE  VARIABLES ");

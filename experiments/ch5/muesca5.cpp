@@ -183,7 +183,7 @@ void CORRER(const puente3::Globales& g, double ud_inicial, const puente3::Unidad
   *g.ventana = puente3::VentanaDeMedia{};
   MUESCA = 0.0;
   medicion = Medicion{};
-  puente3::CORRER(g, u, {{&g.ventana->MEM1, 2.604166666666667e-05, 128}});
+  puente3::CORRER(g, u, {{&g.ventana->MEM1, 2.604166666666667e-05, 128, "uD", "V"}});
 }
 
 }  // namespace muesca5

@@ -412,12 +412,13 @@ void NOMBRAR_DISPAROS(const SeisCanales& canales_1, const char* nombre_1, const 
 }
 
 // ---------------------------------------------------------------- [run and panel]
-void CORRER(Comunes& g, const Unidad& u, bool dos_memorias) {
+void CORRER(Comunes& g, const Unidad& u, bool dos_memorias, const std::string& nombre_red) {
   u.INICIALIZACION_PARAMETROS();
   protocolo::GANCHOS(u.CIRT1, u.CIRT2, FUNCSR, u.INICIO, u.PESCA, FIN);
   ucntrl::INIT();
-  g.MEM1 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0);
-  if (dos_memorias) g.MEM2 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0);
+  g.MEM1 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0)
+               ->NOMBRAR(dos_memorias ? nombre_red : "ud", dos_memorias ? "A" : "V");
+  if (dos_memorias) g.MEM2 = memorias::TMEMORIA::CREATE_INIT(MUESTREO, NPUNTOS, 0.0, 0.0)->NOMBRAR("ud", "V");
   u.panel();
   protocolo::PASEO();
   for (memorias::TMEMORIA** m : {&g.MEM1, &g.MEM2}) {

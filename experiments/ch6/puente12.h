@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <initializer_list>
 
@@ -249,8 +250,10 @@ struct Unidad {
 };
 // The run procedure's fixed order: INICIALIZACION_PARAMETROS; the six hooks; ucntrl::INIT;
 // the memories (one period of NPUNTOS points each; MEM2 only when dos_memorias); the
-// panel; protocolo::PASEO; the memories freed. Returns only from a batch run.
-void CORRER(Comunes& g, const Unidad& u, bool dos_memorias);
+// panel; protocolo::PASEO; the memories freed. Returns only from a batch run. The memories
+// are named for their spectra: with two, MEM1 records the network current (named
+// nombre_red, as the unit's CSV calls it) and MEM2 the output "ud"; alone, MEM1 is "ud".
+void CORRER(Comunes& g, const Unidad& u, bool dos_memorias, const std::string& nombre_red = "iR_red");
 // FIN of every unit: leaves the run (protocolo::FIN_DIRECTO).
 void FIN();
 
