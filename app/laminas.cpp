@@ -71,7 +71,12 @@ std::string TABLA_DE_ARMONICOS() {
     double distorsion = 0;
     for (int32_t k = 2; k <= mitad; ++k) distorsion += eficaz(k) * eficaz(k);
     const double a1 = mitad >= 1 ? amplitud(1) : 0.0;
-    const bool con_fundamental = a1 > 0;
+    // A spectrum whose fundamental is only the arithmetic's noise (a six-pulse output
+    // voltage: its mean and multiples of 6 of the mains) has no fundamental to refer to:
+    // its relative column and THD stay empty rather than read 1e10 %.
+    double mayor = 0;
+    for (int32_t k = 0; k <= mitad; ++k) mayor = std::max(mayor, amplitud(k));
+    const bool con_fundamental = a1 > 1e-6 * mayor;
     std::ostringstream thd;
     thd.precision(10);
     if (con_fundamental) thd << 100.0 * std::sqrt(distorsion) / eficaz(1);

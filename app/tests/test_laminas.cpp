@@ -267,6 +267,16 @@ TEST(Armonicos, DIODOS2AgainstADftOfItsCsv) {
     EXPECT_NEAR(t.valor(i, "THD [%]"), thd, 0.01);
   }
   EXPECT_NEAR(thd, 100 * std::sqrt(PI * PI / 9 - 1), 1.0) << "a 120-degree block";
+  // The bridge's output voltage has its mean and multiples of six of the mains, and no
+  // fundamental to refer to: no relative value and no THD, at every harmonic.
+  size_t filas_ud = 0;
+  for (size_t i = 0; i < t.filas.size(); ++i) {
+    if (t.filas[i][0] != "uD") continue;
+    ++filas_ud;
+    EXPECT_EQ(t.filas[i][9], "") << "relative, harmonic " << t.filas[i][5];
+    EXPECT_EQ(t.filas[i][11], "") << "THD, harmonic " << t.filas[i][5];
+  }
+  EXPECT_GT(filas_ud, 0u);
   fs::remove_all(c.dir);
 }
 
