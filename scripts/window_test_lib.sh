@@ -75,15 +75,26 @@ wait_for() {
 # machine that gap is long). Its pid is left in WM.
 start_window_manager() {
   printf '%s\n' '<?xml version="1.0"?><JWM><FocusModel>click</FocusModel><Key mask="A" key="F4">close</Key></JWM>' > "$WORK/jwmrc"
-  jwm -f "$WORK/jwmrc" > "$WORK/jwm.txt" 2>&1 &
-  WM=$!
-  wait_for 600 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    fail "the window manager did not start (no _NET_SUPPORTING_WM_CHECK on the root window within 60 s;" \
-         "jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone): $(head -c 300 "$WORK/jwm.txt"))"
-  wait_for 600 sh -c 'xprop -root _NET_SUPPORTED | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN' ||
-    fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN within 60 s" \
-         "(jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone), DISPLAY $DISPLAY: $(head -c 300 "$WORK/jwm.txt");" \
-         "_NET_SUPPORTED: $(xprop -root _NET_SUPPORTED 2>&1 | head -c 200))"
+  # On a loaded machine jwm has been seen to end at its start ("could not open display")
+  # while the server answers: it is started again, up to three times, before the test
+  # gives up; the properties of a jwm that ended stay on the root window, so it must also
+  # still run.
+  local attempt
+  for attempt in 1 2 3; do
+    jwm -f "$WORK/jwmrc" > "$WORK/jwm.txt" 2>&1 &
+    WM=$!
+    wait_for 600 sh -c "! kill -0 $WM 2>/dev/null || xprop -root _NET_SUPPORTED 2>/dev/null | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN"
+    if kill -0 "$WM" 2>/dev/null && xprop -root _NET_SUPPORTED 2>/dev/null | grep _NET_ACTIVE_WINDOW | grep -q _NET_WM_STATE_FULLSCREEN; then
+      [ "$attempt" = 1 ] || echo "note: the window manager ran at attempt $attempt" >&2
+      return 0
+    fi
+    echo "note: the window manager ended or did not get ready (attempt $attempt, jwm said: $(head -c 200 "$WORK/jwm.txt"))" >&2
+    kill "$WM" 2>/dev/null
+    sleep 1
+  done
+  fail "the window manager did not list _NET_ACTIVE_WINDOW and _NET_WM_STATE_FULLSCREEN in three starts of 60 s" \
+       "(jwm $(kill -0 $WM 2>/dev/null && echo running || echo gone), DISPLAY $DISPLAY: $(head -c 300 "$WORK/jwm.txt");" \
+       "X server $(xprop -root > /dev/null 2>&1 && echo answering || echo not answering))"
 }
 
 # The colour of pixel (x, y) of $WORK/shot.png, as "srgb(r,g,b)".

@@ -32,6 +32,10 @@ inside() {
   [ -n "${GFX_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$GFX_WINDOW_SHOT"
 
   timeout 10 xdotool key a Up F5 Return F12 || true
+  # The pointer starts at the screen's centre, where a move to it makes no motion: the
+  # window would learn the pointer's place only from the press. Away and back again, the
+  # motion to the centre comes before the press, whatever the window's state was.
+  timeout 10 xdotool mousemove 100 100 || true
   timeout 10 xdotool mousemove 640 512 || true
   timeout 10 xdotool click 1 || true
   wait_for 300 grep -q "mouse 400 300 0" "$WORK/out.txt" || { kill $app; fail "the click was not read"; }
