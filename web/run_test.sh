@@ -12,9 +12,14 @@ work="$here/build-web/test"
 node_dir="$here/build-web/node"
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-if ! [ -x /usr/bin/chromium ]; then
+# Chromium from Debian; node and npm from Debian too where the machine has none of its own.
+needed=()
+[ -x /usr/bin/chromium ] || needed+=(chromium)
+command -v node >/dev/null 2>&1 || needed+=(nodejs)
+command -v npm >/dev/null 2>&1 || needed+=(npm)
+if [ ${#needed[@]} -gt 0 ]; then
   as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends chromium
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${needed[@]}"
 fi
 if ! [ -d "$node_dir/node_modules/puppeteer-core" ] || ! cmp -s "$here/web/package.json" "$node_dir/package.json"; then
   mkdir -p "$node_dir"
