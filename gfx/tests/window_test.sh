@@ -32,9 +32,16 @@ inside() {
   [ -n "${GFX_WINDOW_SHOT:-}" ] && cp "$WORK/shot.png" "$GFX_WINDOW_SHOT"
 
   timeout 10 xdotool key a Up F5 Return F12 || true
+  # The click is mapped through the window's geometry: on a loaded machine the window
+  # manager may still be taking its frame away (full screen) after the picture is shown,
+  # and a press then lands 8 pixels off. The window is waited for at the screen's whole
+  # size; the program reads that change before the motion and the press that follow it.
+  wait_for 300 sh -c "timeout 5 xdotool getwindowgeometry $win | grep -q 'Position: 0,0' &&
+                      timeout 5 xdotool getwindowgeometry $win | grep -q 'Geometry: 1280x1024'" ||
+    { kill $app; fail "the window did not take the whole screen: $(timeout 5 xdotool getwindowgeometry $win | tr '\n' ' ')"; }
   # The pointer starts at the screen's centre, where a move to it makes no motion: the
   # window would learn the pointer's place only from the press. Away and back again, the
-  # motion to the centre comes before the press, whatever the window's state was.
+  # motion to the centre comes before the press.
   timeout 10 xdotool mousemove 100 100 || true
   timeout 10 xdotool mousemove 640 512 || true
   timeout 10 xdotool click 1 || true
