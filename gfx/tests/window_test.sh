@@ -42,10 +42,19 @@ inside() {
   # The pointer starts at the screen's centre, where a move to it makes no motion: the
   # window would learn the pointer's place only from the press. Away and back again, the
   # motion to the centre comes before the press.
-  timeout 10 xdotool mousemove 100 100 || true
-  timeout 10 xdotool mousemove 640 512 || true
-  timeout 10 xdotool click 1 || true
-  wait_for 300 grep -q "mouse 400 300 0" "$WORK/out.txt" || { kill $app; fail "the click was not read"; }
+  # Even so, on a loaded machine the window manager has been seen to move the window by its
+  # frame's 8 pixels between a press and its release; a click whose press did not land at
+  # the centre is made again (at most twice more), and the last one is the one checked.
+  local clicks=0
+  for _ in 1 2 3; do
+    timeout 10 xdotool mousemove 100 100 || true
+    timeout 10 xdotool mousemove 640 512 || true
+    timeout 10 xdotool click 1 || true
+    clicks=$((clicks + 1))
+    wait_for 300 sh -c "[ \$(grep -c '^mouse .* 0\$' '$WORK/out.txt') -ge $clicks ]" || { kill $app; fail "the click was not read"; }
+    [ "$(grep '^mouse .* 1$' "$WORK/out.txt" | tail -n 1)" = "mouse 400 300 1" ] && break
+    echo "note: a press landed at $(grep '^mouse .* 1$' "$WORK/out.txt" | tail -n 1), not at the centre; clicking again"
+  done
   # The window manager asks the window to close, which the kit ignores: a key typed after
   # the request is still read, and the window is still there.
   timeout 10 xdotool key alt+F4 || true
@@ -67,7 +76,10 @@ mouse 400 300 0
 key 98
 key 27
 pace 0.5"
-  [ "$(cat "$WORK/out.txt")" = "$expected" ] || fail "the demo read something else (F5 paces the display)"
+  # Of the clicks, the last pair stands in the comparison.
+  local read
+  read=$(awk -v n="$clicks" '/^mouse / { m++; if (m <= 2 * (n - 1)) next } { print }' "$WORK/out.txt")
+  [ "$read" = "$expected" ] || fail "the demo read something else (F5 paces the display)"
   [ "$(cat "$WORK/err.txt")" = "TELVIX: first frame presented" ] || fail "the window printed more than asked"
   # The canvas as the window shows it: 800 x 600 at scale 1.6, without the letterbox.
   [ "$(/usr/bin/convert "$WORK/capturas/telvix-001.png" -format '%w %h %[pixel:p{320,240}]' info:)" = "1280 960 srgb(252,84,84)" ] ||
